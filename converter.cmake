@@ -1,1 +1,25 @@
-# converter targets
+# The converter: its library, the program, and its tests.
+
+add_library(converter_core STATIC
+  driver/converter_state.cpp
+  driver/dxf_reader.cpp
+  driver/entity_scanner.cpp
+  driver/failure_report.cpp
+  driver/start_up.cpp
+  translators/arc_translator.cpp
+  translators/circle_translator.cpp
+  translators/group_value.cpp
+  translators/line_translator.cpp
+  translators/parse_real.cpp
+  translators/polyline_translator.cpp
+  translators/reals.cpp
+  output/dat_writer.cpp
+  output/record_fields.cpp
+)
+target_include_directories(converter_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(converter_core PRIVATE project_warnings)
+
+add_executable(dxf2dat driver/main.cpp)
+target_link_libraries(dxf2dat PRIVATE converter_core project_warnings)
+
+add_subdirectory(tests)

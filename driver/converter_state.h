@@ -1,0 +1,62 @@
+// The one state of a conversion run. Every procedure of the converter reads
+// and changes this instance; none keeps data of its own between calls.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// A line holds at most this many characters, its line feed included.
+constexpr std::size_t maxLineChars = 125;
+constexpr std::size_t lineBufferChars = 128;
+
+// Room for a typed name with its extension. The longest path the system
+// opens is shorter, so a name that does not fit could never be opened.
+constexpr std::size_t nameBufferChars = 4096;
+
+// The DXF data is read in blocks of this size; the extra bytes after a
+// block let the line reader look ahead in whole machine words.
+constexpr std::size_t inputBlockChars = 256 * 1024;
+constexpr std::size_t inputSlackChars = 64;
+
+struct ConverterState {
+  // The console: where the dialogue and the record echo go, and where the
+  // names come from. A run uses the process's standard streams.
+  FILE* consoleIn;
+  FILE* consoleOut;
+  FILE* errorOut;
+
+  FILE* dxfFile;
+  FILE* datFile;
+  char dxfName[nameBufferChars];
+  char datName[nameBufferChars];
+
+  char currentLine[lineBufferChars];
+  std::size_t currentLineLength;
+  bool dxfAtEnd;
+
+  std::int16_t lineRecordNo;
+  std::int16_t arcRecordNo;
+  std::int16_t circleRecordNo;
+
+  // The converted DXF data not yet taken by readDxfLine: carriage returns
+  // are already removed, and nothing after the first Ctrl-Z is kept.
+  char inputBlock[inputBlockChars + inputSlackChars];
+  std::size_t inputPosition;
+  std::size_t inputEnd;
+  bool inputExhausted;
+
+  // Failures remembered for the end of the run, as errno values; 0 if none.
+  int dxfReadError;
+  int datWriteError;
+
+  // Set by the program: an overflowing value ends the run with status 3.
+  // Left clear where the conversion runs inside another process.
+  bool floatingPointTrapArmed;
+};
+
+extern ConverterState state;
+
+// Puts the state back as it is when the program starts: counters at 1, the
+// line all zeros, no files, the console on the standard streams.
+void resetConverterState();

@@ -1,0 +1,147 @@
+#include "driver/start_up.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "driver/converter_state.h"
+#include "driver/dxf_reader.h"
+#include "driver/entity_scanner.h"
+#include "driver/exit_status.h"
+#include "driver/failure_report.h"
+#include "output/dat_writer.h"
+
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::string_view banner =
+    " This program is:convert .dxf of AUTOCAD to .dat of TREVA\r\n\r\n"sv;
+constexpr std::string_view dxfPrompt = " input  DXF  filename : "sv;
+constexpr std::string_view datPrompt = " input  DAT  filename : "sv;
+constexpr std::string_view cannotOpenMessage = "cannot  open  file  \a"sv;
+
+void writeConsole(std::string_view text) {
+  fwrite(text.data(), 1, text.size(), state.consoleOut);
+}
+
+bool isWordBreak(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
+         c == '\r';
+}
+
+// Reads one white-space separated word and appends the extension. False
+// when the name does not fit the buffer or holds a NUL byte, which would cut
+// the name short: the whole word is still taken from the console, and no
+// file of that name could be opened.
+bool readFileName(char* name, std::string_view extension) {
+  int c = getc(state.consoleIn);
+  while (c != EOF && isWordBreak(c)) {
+    c = getc(state.consoleIn);
+  }
+  std::size_t length = 0;
+  bool fits = true;
+  for (; c != EOF && !isWordBreak(c); c = getc(state.consoleIn)) {
+    if (c == '\0') {
+      fits = false;
+    } else if (length + extension.size() + 1 < nameBufferChars) {
+      name[length++] = static_cast<char>(c);
+    } else {
+      fits = false;
+    }
+  }
+  if (c != EOF) {
+    ungetc(c, state.consoleIn);  // the next read skips it
+  }
+  std::memcpy(name + length, extension.data(), extension.size());
+  name[length + extension.size()] = '\0';
+  return fits;
+}
+
+bool openDxfFile() {
+  state.dxfFile = fopen(state.dxfName, "r");
+  if (state.dxfFile == nullptr) {
+    return false;
+  }
+  // Blocks go straight into the reader's own buffer.
+  setvbuf(state.dxfFile, nullptr, _IONBF, 0);
+  startDxfInput();
+  return true;
+}
+
+// Opens the DAT file for writing, created or emptied. A name that leads to
+// the drawing being read is refused before anything is emptied.
+bool openDatFile() {
+  int fd = open(state.datName, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    return false;
+  }
+  struct stat dat;
+  struct stat dxf;
+  bool sameAsDrawing = fstat(fd, &dat) == 0 &&
+                       fstat(fileno(state.dxfFile), &dxf) == 0 &&
+                       dat.st_dev == dxf.st_dev && dat.st_ino == dxf.st_ino;
+  // Devices and pipes cannot be emptied; only a regular file holds old data.
+  bool emptied = !S_ISREG(dat.st_mode) || ftruncate(fd, 0) == 0;
+  if (sameAsDrawing || !emptied) {
+    close(fd);
+    return false;
+  }
+  state.datFile = fdopen(fd, "w");
+  if (state.datFile == nullptr) {
+    close(fd);
+    return false;
+  }
+  startDatOutput();
+  return true;
+}
+
+int refuseFile() {
+  writeConsole(cannotOpenMessage);
+  fflush(state.consoleOut);
+  return exitCannotOpenFile;
+}
+
+}  // namespace
+
+int runConverter() {
+  std::memset(state.currentLine, 0, sizeof state.currentLine);
+  state.currentLineLength = 0;
+  writeConsole(banner);
+
+  writeConsole(dxfPrompt);
+  fflush(state.consoleOut);
+  if (!readFileName(state.dxfName, ".dxf"sv) || !openDxfFile()) {
+    return refuseFile();
+  }
+
+  writeConsole(datPrompt);
+  fflush(state.consoleOut);
+  if (!readFileName(state.datName, ".dat"sv) || !openDatFile()) {
+    fclose(state.dxfFile);  // opened but never read
+    return refuseFile();
+  }
+
+  int dxfClosed = scanDxfFile();
+  int dxfCloseError = errno;
+  fflush(state.consoleOut);
+
+  int status = exitConverted;
+  if (state.dxfReadError != 0) {
+    reportFileFailure("read", state.dxfName, state.dxfReadError);
+    status = exitFileFailure;
+  }
+  if (state.datWriteError != 0) {
+    reportFileFailure("write", state.datName, state.datWriteError);
+    status = exitFileFailure;
+  }
+  if (dxfClosed != 0) {
+    reportFileFailure("close", state.dxfName, dxfCloseError);
+    status = exitFileFailure;
+  }
+  return status;
+}

@@ -1,0 +1,7 @@
+// The console dialogue and the opening of both files: the run from the
+// banner to the exit status.
+#pragma once
+
+// Asks for the two names, opens both files, converts, and gives the exit
+// status. The console is state.consoleIn and state.consoleOut.
+int runConverter();

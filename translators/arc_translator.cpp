@@ -1,0 +1,50 @@
+#include <cmath>
+
+#include "output/dat_writer.h"
+#include "translators/group_value.h"
+#include "translators/reals.h"
+#include "translators/translators.h"
+
+namespace {
+
+// The eight-digit pi the target system's drawings were made with; it shows
+// in the records (a quarter turn of radius 1000 ends at x 0.00003).
+constexpr double DEG_TO_RAD_PI = 3.1415926;
+constexpr long double degreesInHalfTurn = 180;
+
+double radians(double degrees) {
+  return storeReal(static_cast<long double>(degrees) * DEG_TO_RAD_PI /
+                   degreesInHalfTurn);
+}
+
+// The point at `angle` radians on the circle, each coordinate formed in
+// extended precision and rounded once.
+void pointAt(double cx, double cy, double r, double angle, double* x,
+             double* y) {
+  *x = storeReal(static_cast<long double>(std::cos(angle)) * r + cx);
+  *y = storeReal(static_cast<long double>(std::sin(angle)) * r + cy);
+}
+
+}  // namespace
+
+// An entity whose lookups run into the end of the input writes nothing.
+void translateArc() {
+  double cx;
+  double cy;
+  double r;
+  double startAngle;
+  double endAngle;
+  if (!findGroupValue(groupX, &cx) || !findGroupValue(groupY, &cy) ||
+      !findGroupValue(groupRadius, &r) ||
+      !findGroupValue(groupStartAngle, &startAngle) ||
+      !findGroupValue(groupEndAngle, &endAngle)) {
+    return;
+  }
+  double x1;
+  double y1;
+  double x2;
+  double y2;
+  pointAt(cx, cy, r, radians(startAngle), &x1, &y1);
+  pointAt(cx, cy, r, radians(endAngle), &x2, &y2);
+  writeArcRecord(cx, cy, x1, y1, x2, y2, ArcDirection::counterClockwise);
+}

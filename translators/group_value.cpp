@@ -1,0 +1,33 @@
+#include "translators/group_value.h"
+
+#include "driver/converter_state.h"
+#include "driver/dxf_reader.h"
+#include "translators/reals.h"
+
+bool findGroupValue(std::string_view codeLine, double* value) {
+  while (!lineEquals(codeLine)) {
+    readDxfLine();
+    // A line that comes with the end of the input has no line feed and
+    // cannot be a group-code line.
+    if (state.dxfAtEnd) {
+      return false;
+    }
+  }
+  readDxfLine();
+  if (valueLineMissing()) {
+    return false;
+  }
+  *value = storeValueLine();
+  return true;
+}
+
+bool valueLineMissing() {
+  // A read that finds no data leaves the code line, which ends in a line
+  // feed, in currentLine; a last line delivered with the end has none.
+  return state.dxfAtEnd &&
+         state.currentLine[state.currentLineLength - 1] == '\n';
+}
+
+double storeValueLine() {
+  return storeReal(parseDxfReal(state.currentLine));
+}

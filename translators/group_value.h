@@ -1,0 +1,37 @@
+// Fetching group values from the DXF input, and the one conversion of
+// value-line text to a real.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// The group-code lines the translators look up.
+inline constexpr std::string_view groupX = " 10\n";
+inline constexpr std::string_view groupY = " 20\n";
+inline constexpr std::string_view groupEndX = " 11\n";
+inline constexpr std::string_view groupEndY = " 21\n";
+inline constexpr std::string_view groupRadius = " 40\n";
+inline constexpr std::string_view groupStartAngle = " 50\n";
+inline constexpr std::string_view groupEndAngle = " 51\n";
+
+// Scans forward from the line currentLine holds, that line included, to the
+// first line equal to codeLine, and converts the line after it. Leaves the
+// value line in currentLine. False, with nothing stored, when the input
+// ends first; every line passed over is consumed.
+bool findGroupValue(std::string_view codeLine, double* value);
+
+// The double nearest to the decimal number at the start of `text`, one line
+// of at most lineTextChars characters (after white space): sign, digits with at most one point, an exponent. No
+// infinities, no NaN, no hexadecimal; a text without a digit gives zero,
+// negative after a minus sign. Beyond the range of a double: infinity.
+double parseDxfReal(const char* text);
+
+// Right after a group-code line has been read on: true when the input had
+// ended, so that no value line came.
+bool valueLineMissing();
+
+// The longest text parseDxfReal is given: one line.
+inline constexpr std::size_t lineTextChars = 128;
+
+// Converts the value line in currentLine, as it is stored by a translator.
+double storeValueLine();

@@ -1,0 +1,160 @@
+#include <cstdint>
+#include <string_view>
+
+#include "driver/converter_state.h"
+#include "driver/dxf_reader.h"
+#include "output/dat_writer.h"
+#include "translators/group_value.h"
+#include "translators/reals.h"
+#include "translators/translators.h"
+
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::string_view seqendLine = "SEQEND\n"sv;
+constexpr std::string_view vertexLine = "VERTEX\n"sv;
+constexpr std::string_view groupFlags = " 70\n"sv;
+constexpr std::string_view groupBulge = " 42\n"sv;
+constexpr std::string_view groupEntityStart = "  0\n"sv;
+
+struct Vertex {
+  double x;
+  double y;
+  double bulge;
+};
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
+         c == '\r';
+}
+
+// Group 70 holds a 16-bit integer: only the low 16 bits of the decimal
+// value count, however many digits it has, so the digits are accumulated
+// modulo 2^16.
+bool flagsCloseOutline(const char* text) {
+  while (isBlank(*text)) {
+    ++text;
+  }
+  bool negative = *text == '-';
+  if (*text == '+' || *text == '-') {
+    ++text;
+  }
+  std::uint16_t value = 0;
+  for (; *text >= '0' && *text <= '9'; ++text) {
+    value = static_cast<std::uint16_t>(value * 10u +
+                                       static_cast<unsigned>(*text - '0'));
+  }
+  if (negative) {
+    value = static_cast<std::uint16_t>(0u - value);
+  }
+  return value != 0;
+}
+
+// Searches the vertex's bulge from its y value line on, never past the
+// "  0" line that ends the vertex. False when the input ends first.
+bool findBulgeValue(double* bulge) {
+  while (!lineEquals(groupBulge)) {
+    readDxfLine();
+    if (state.dxfAtEnd) {
+      return false;
+    }
+    if (lineEquals(groupEntityStart)) {
+      *bulge = 0.0;  // the main loop's next read yields the next entity
+      return true;
+    }
+  }
+  readDxfLine();
+  if (valueLineMissing()) {
+    return false;
+  }
+  *bulge = storeValueLine();
+  return true;
+}
+
+// Reads x, y and bulge of the vertex whose "VERTEX" line is current. False
+// when the input ends before the vertex is complete.
+bool readVertex(Vertex* vertex) {
+  return findGroupValue(groupX, &vertex->x) &&
+         findGroupValue(groupY, &vertex->y) && findBulgeValue(&vertex->bulge);
+}
+
+// The centre lies on the chord's perpendicular bisector, g chord lengths
+// from its midpoint, with g = (1 - b^2) / 4b. Each coordinate is formed in
+// extended precision, so a huge bulge does not overflow in b^2.
+void bulgeArcCentre(double b, const Vertex& from, const Vertex& to,
+                    double* cx, double* cy) {
+  long double bulge = b;
+  double g = storeReal((1.0L - bulge * bulge) * 0.25L / bulge);
+  *cx = storeReal((static_cast<long double>(from.x) + to.x) / 2 +
+                  static_cast<long double>(g) *
+                      (static_cast<long double>(from.y) - to.y));
+  *cy = storeReal((static_cast<long double>(from.y) + to.y) / 2 +
+                  static_cast<long double>(g) *
+                      (static_cast<long double>(to.x) - from.x));
+}
+
+// The bulge of the segment's start vertex shapes it; exactly zero, negative
+// zero included, is straight.
+void writeSegment(const Vertex& from, const Vertex& to) {
+  double b = from.bulge;
+  if (b == 0.0) {
+    writeLineRecord(from.x, from.y, to.x, to.y);
+    return;
+  }
+  double cx;
+  double cy;
+  bulgeArcCentre(b, from, to, &cx, &cy);
+  writeArcRecord(cx, cy, from.x, from.y, to.x, to.y,
+                 b > 0 ? ArcDirection::counterClockwise
+                       : ArcDirection::clockwise);
+}
+
+}  // namespace
+
+// Only the first and the previous vertex are kept. Input that ends before
+// SEQEND keeps the segments whose end vertex was read whole, and gets no
+// closing segment: the outline was never finished.
+void translatePolyline() {
+  bool closed = false;
+  bool haveFirst = false;
+  Vertex first{};
+  Vertex previous{};
+  for (;;) {
+    readDxfLine();
+    if (state.dxfAtEnd) {
+      return;
+    }
+    if (lineEquals(seqendLine)) {
+      break;
+    }
+    if (lineEquals(groupFlags)) {
+      readDxfLine();
+      if (state.dxfAtEnd) {
+        return;
+      }
+      closed = flagsCloseOutline(state.currentLine);
+    }
+    // The value line of group 70 is tested here too.
+    if (lineEquals(vertexLine)) {
+      Vertex vertex;
+      if (!readVertex(&vertex)) {
+        return;
+      }
+      if (haveFirst) {
+        writeSegment(previous, vertex);
+      } else {
+        first = vertex;
+        haveFirst = true;
+      }
+      previous = vertex;
+      if (state.dxfAtEnd) {
+        return;
+      }
+    }
+  }
+  // A closed outline without any vertex has nothing to close to.
+  if (closed && haveFirst) {
+    writeSegment(previous, first);
+  }
+}
