@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "fixed_point.hpp"
+
+// What the sections of one drawing share: the sheet, the layers and the
+// names of the blocks. No name here equals an entity or section name, since
+// a value line that did would read as one.
+
+struct Layer {
+  std::string_view name;
+  int colour;
+  std::string_view linetype;
+};
+
+inline constexpr Layer kLayers[] = {
+    {"0", 7, "CONTINUOUS"},          {"OUTLINE", 7, "CONTINUOUS"},
+    {"HOLES", 1, "CONTINUOUS"},      {"CENTER", 3, "CENTER"},
+    {"HIDDEN", 2, "DASHED"},         {"DIMENSIONS", 4, "CONTINUOUS"},
+    {"ANNOTATION", 6, "CONTINUOUS"},
+};
+
+// Indices into kLayers.
+inline constexpr int kLayerZero = 0, kOutline = 1, kHoles = 2, kCenter = 3,
+                     kHidden = 4, kDimensions = 5, kAnnotation = 6;
+
+inline constexpr std::string_view kLinetypes[] = {"CONTINUOUS", "DASHED",
+                                                  "CENTER"};
+
+inline constexpr std::string_view kBlockNames[] = {"BOLT_M8", "WASHER_8",
+                                                   "TITLE_FRAME"};
+
+// An A0 sheet in millimetres, lower left corner at the origin.
+inline constexpr std::int64_t kSheetWidth = 1189 * kMicrosPerUnit;
+inline constexpr std::int64_t kSheetHeight = 841 * kMicrosPerUnit;
+
+class DxfSink;
+
+void writeHeaderSection(DxfSink& sink, std::uint64_t handleSeed);
+void writeTablesSection(DxfSink& sink);
+void writeBlocksSection(DxfSink& sink);
+
+void beginEntitiesSection(DxfSink& sink);
+void endEntitiesAndFile(DxfSink& sink);
+// Bytes that endEntitiesAndFile writes.
+inline constexpr std::uint64_t kTrailerBytes = 23;

@@ -1,0 +1,117 @@
+// generate_drawing: writes a large, realistic R12 ASCII drawing for
+// benchmarks, the same bytes for the same seed and size.
+//
+//   generate_drawing [--seed N] --size BYTES OUT.dxf
+//
+// BYTES may end in k, M or G (powers of 1000). The file comes out within
+// one entity (under 2 kB) of the size asked for.
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "drawing_layout.hpp"
+#include "dxf_sink.hpp"
+#include "entity_mix.hpp"
+#include "random_source.hpp"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: generate_drawing [--seed N] --size BYTES[k|M|G] OUT.dxf\n";
+
+struct Options {
+  std::uint64_t seed = 1;
+  std::uint64_t size = 0;
+  const char* outPath = nullptr;
+};
+
+std::optional<std::uint64_t> parseCount(std::string_view text,
+                                        bool allowSuffix) {
+  std::uint64_t multiplier = 1;
+  if (allowSuffix && !text.empty()) {
+    const char suffix = text.back();
+    multiplier = suffix == 'k'   ? 1'000
+                 : suffix == 'M' ? 1'000'000
+                 : suffix == 'G' ? 1'000'000'000
+                                 : 1;
+    if (multiplier != 1) {
+      text.remove_suffix(1);
+    }
+  }
+  std::uint64_t value = 0;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() ||
+      end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value * multiplier;
+}
+
+std::optional<Options> parseOptions(int argc, char** argv) {
+  Options options;
+  bool sizeGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if ((argument == "--seed" || argument == "--size") && hasValue) {
+      const auto value = parseCount(argv[++i], argument == "--size");
+      if (!value) {
+        return std::nullopt;
+      }
+      (argument == "--seed" ? options.seed : options.size) = *value;
+      sizeGiven = sizeGiven || argument == "--size";
+    } else if (options.outPath == nullptr && !argument.starts_with("-")) {
+      options.outPath = argv[i];
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!sizeGiven || options.outPath == nullptr) {
+    return std::nullopt;
+  }
+  return options;
+}
+
+// Returns false when the file could not be written completely.
+bool writeDrawing(std::FILE* file, const Options& options) {
+  DxfSink sink(file);
+  RandomSource random(options.seed);
+  // No entity is shorter than 64 bytes, so this seed is above every handle.
+  writeHeaderSection(sink, 0x1000 + options.size / 64);
+  writeTablesSection(sink);
+  writeBlocksSection(sink);
+  beginEntitiesSection(sink);
+  EntityMix entities(sink, random);
+  while (sink.bytesWritten() + kTrailerBytes < options.size) {
+    entities.writeOne();
+  }
+  endEntitiesAndFile(sink);
+  return sink.flush();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::optional<Options> options = parseOptions(argc, argv);
+  if (!options) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  std::FILE* file = std::fopen(options->outPath, "wb");
+  if (file == nullptr) {
+    std::fprintf(stderr, "generate_drawing: cannot create %s: %s\n",
+                 options->outPath, std::strerror(errno));
+    return 1;
+  }
+  const bool written = writeDrawing(file, *options);
+  if (std::fclose(file) != 0 || !written) {
+    std::fprintf(stderr, "generate_drawing: cannot write %s: %s\n",
+                 options->outPath, std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
