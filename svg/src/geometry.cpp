@@ -1,0 +1,105 @@
+#include "geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double fullTurn = 2 * std::numbers::pi;
+
+double normalisedTurn(double angle) {
+  double turned = std::fmod(angle, fullTurn);
+  return turned < 0 ? turned + fullTurn : turned;
+}
+
+double atan2Of(Point from, Point to) {
+  return std::atan2(to.y - from.y, to.x - from.x);
+}
+
+void includeArc(Bounds& bounds, const ArcShape& arc) {
+  bounds.include(arc.start);
+  bounds.include(arc.end);
+  double radius = arcRadius(arc);
+  double sweep = arcSweep(arc);
+  double startAngle = atan2Of(arc.centre, arc.start);
+  const Point c = arc.centre;
+  // The extreme points of the circle, at 0, 90, 180 and 270 degrees.
+  const Point extremes[] = {{c.x + radius, c.y},
+                            {c.x, c.y + radius},
+                            {c.x - radius, c.y},
+                            {c.x, c.y - radius}};
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    double angle = quarter * std::numbers::pi / 2;
+    double ahead = arc.turn == Turn::counterClockwise ? angle - startAngle
+                                                      : startAngle - angle;
+    if (normalisedTurn(ahead) <= sweep) {
+      bounds.include(extremes[quarter]);
+    }
+  }
+}
+
+}  // namespace
+
+void Bounds::include(Point p) {
+  if (empty) {
+    minX = maxX = p.x;
+    minY = maxY = p.y;
+    empty = false;
+    return;
+  }
+  minX = std::min(minX, p.x);
+  maxX = std::max(maxX, p.x);
+  minY = std::min(minY, p.y);
+  maxY = std::max(maxY, p.y);
+}
+
+double arcRadius(const ArcShape& arc) {
+  return std::hypot(arc.start.x - arc.centre.x, arc.start.y - arc.centre.y);
+}
+
+double arcSweep(const ArcShape& arc) {
+  double sx = arc.start.x - arc.centre.x;
+  double sy = arc.start.y - arc.centre.y;
+  double ex = arc.end.x - arc.centre.x;
+  double ey = arc.end.y - arc.centre.y;
+  double cross = sx * ey - sy * ex;
+  double dot = sx * ex + sy * ey;
+  double sweep =
+      std::atan2(arc.turn == Turn::counterClockwise ? cross : -cross, dot);
+  return sweep <= 0 ? sweep + fullTurn : sweep;
+}
+
+std::vector<ArcPiece> arcPieces(const ArcShape& arc) {
+  double radius = arcRadius(arc);
+  if (radius == 0) {
+    return {};
+  }
+  double sweep = arcSweep(arc);
+  Point chordMiddle{(arc.start.x + arc.end.x) / 2,
+                    (arc.start.y + arc.end.y) / 2};
+  double towardsMiddle =
+      std::hypot(chordMiddle.x - arc.centre.x, chordMiddle.y - arc.centre.y);
+  if (sweep <= 1.5 * std::numbers::pi || towardsMiddle == 0) {
+    return {{arc.end, sweep > std::numbers::pi}};
+  }
+  // Past half a turn the arc's middle lies opposite the chord's middle.
+  double scale = radius / towardsMiddle;
+  Point arcMiddle{arc.centre.x - (chordMiddle.x - arc.centre.x) * scale,
+                  arc.centre.y - (chordMiddle.y - arc.centre.y) * scale};
+  return {{arcMiddle, false}, {arc.end, false}};
+}
+
+void includeShape(Bounds& bounds, const Shape& shape) {
+  if (const auto* line = std::get_if<LineShape>(&shape)) {
+    bounds.include(line->start);
+    bounds.include(line->end);
+  } else if (const auto* arc = std::get_if<ArcShape>(&shape)) {
+    includeArc(bounds, *arc);
+  } else {
+    const auto& circle = std::get<CircleShape>(shape);
+    double radius = std::fabs(circle.radius);
+    bounds.include({circle.centre.x - radius, circle.centre.y - radius});
+    bounds.include({circle.centre.x + radius, circle.centre.y + radius});
+  }
+}

@@ -1,0 +1,38 @@
+// The geometry the picture needs: how far each element reaches and how
+// an arc record becomes pieces that an SVG path can draw.
+#pragma once
+
+#include <vector>
+
+#include "record.h"
+
+struct Bounds {
+  bool empty = true;
+  double minX = 0;
+  double minY = 0;
+  double maxX = 0;
+  double maxY = 0;
+
+  void include(Point p);
+};
+
+double arcRadius(const ArcShape& arc);
+
+// The angle swept from start to end in the arc's turn, in (0, 2 pi]: an
+// end point on the start's ray, the start point itself included, closes
+// a full turn.
+double arcSweep(const ArcShape& arc);
+
+// One SVG elliptical-arc command of radius arcRadius, ending at end.
+struct ArcPiece {
+  Point end;
+  bool largeArc;
+};
+
+// An arc of more than three quarter turns is drawn as two halves: a
+// single SVG arc between nearly coincident points would leave the renderer
+// to guess the circle from a chord of almost no length. No pieces means
+// the radius is 0 and the record is drawn as a straight join.
+std::vector<ArcPiece> arcPieces(const ArcShape& arc);
+
+void includeShape(Bounds& bounds, const Shape& shape);
