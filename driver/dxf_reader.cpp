@@ -39,7 +39,8 @@ bool fillInputBlock() {
       state.inputExhausted = true;
       return false;
     }
-    char* ctrlZAt = static_cast<char*>(std::memchr(state.inputBlock, ctrlZ, length));
+    char* ctrlZAt =
+        static_cast<char*>(std::memchr(state.inputBlock, ctrlZ, length));
     if (ctrlZAt != nullptr) {
       // Nothing after the first Ctrl-Z is data, so the file is not read on.
       length = static_cast<std::size_t>(ctrlZAt - state.inputBlock);

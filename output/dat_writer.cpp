@@ -9,7 +9,8 @@
 namespace {
 
 // The widest record: an A record of six widest real fields.
-constexpr std::size_t maxRecordChars = 1 + 6 + 1 + 6 * (maxRealFieldChars + 1) + 1 + 2;
+constexpr std::size_t maxRecordChars =
+    1 + 6 + 1 + 6 * (maxRealFieldChars + 1) + 1 + 2;
 constexpr std::size_t datBufferChars = 256 * 1024;
 char datBuffer[datBufferChars];
 

@@ -21,9 +21,10 @@ inline constexpr std::string_view groupEndAngle = " 51\n";
 bool findGroupValue(std::string_view codeLine, double* value);
 
 // The double nearest to the decimal number at the start of `text`, one line
-// of at most lineTextChars characters (after white space): sign, digits with at most one point, an exponent. No
-// infinities, no NaN, no hexadecimal; a text without a digit gives zero,
-// negative after a minus sign. Beyond the range of a double: infinity.
+// of at most lineTextChars characters (after white space): sign, digits with at
+// most one point, an exponent. No infinities, no NaN, no hexadecimal; a text
+// without a digit gives zero, negative after a minus sign. Beyond the range of
+// a double: infinity.
 double parseDxfReal(const char* text);
 
 // Right after a group-code line has been read on: true when the input had

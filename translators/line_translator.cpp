@@ -1,6 +1,6 @@
+#include "output/dat_writer.h"
 #include "translators/group_value.h"
 #include "translators/translators.h"
-#include "output/dat_writer.h"
 
 // An entity whose lookups run into the end of the input writes nothing: a
 // record of values never read would be wrong.

@@ -36,7 +36,7 @@ struct DecimalNumber {
   std::uint64_t mantissa;  // the digits as an integer
   bool mantissaExact;      // false once a digit did not fit
   int digitCount;
-  int integerDigits;  // digits before the point, leading zeros included
+  int integerDigits;     // digits before the point, leading zeros included
   int firstSignificant;  // index among the digits; digitCount if all zero
   int fractionDigits;
   int exponent;
@@ -98,8 +98,8 @@ bool parseDecimal(const char* p, DecimalNumber* number) {
 
 // The magnitude of a number that no double holds: too large or too small.
 double outOfRange(const DecimalNumber& number) {
-  int order = number.integerDigits - 1 - number.firstSignificant +
-              number.exponent;
+  int order =
+      number.integerDigits - 1 - number.firstSignificant + number.exponent;
   return order > 0 ? std::numeric_limits<double>::infinity() : 0.0;
 }
 
@@ -118,9 +118,9 @@ double convertMagnitude(const DecimalNumber& number) {
   // A line is short, so its digits and the held exponent fit here; the
   // bound only keeps a longer text from running past the copy.
   char text[lineTextChars + 16];
-  auto length = std::min(
-      static_cast<std::size_t>(number.digitsEnd - number.digitsStart),
-      lineTextChars);
+  auto length =
+      std::min(static_cast<std::size_t>(number.digitsEnd - number.digitsStart),
+               lineTextChars);
   std::memcpy(text, number.digitsStart, length);
   text[length] = 'e';
   char* end =

@@ -82,8 +82,8 @@ bool readVertex(Vertex* vertex) {
 // The centre lies on the chord's perpendicular bisector, g chord lengths
 // from its midpoint, with g = (1 - b^2) / 4b. Each coordinate is formed in
 // extended precision, so a huge bulge does not overflow in b^2.
-void bulgeArcCentre(double b, const Vertex& from, const Vertex& to,
-                    double* cx, double* cy) {
+void bulgeArcCentre(double b, const Vertex& from, const Vertex& to, double* cx,
+                    double* cy) {
   long double bulge = b;
   double g = storeReal((1.0L - bulge * bulge) * 0.25L / bulge);
   *cx = storeReal((static_cast<long double>(from.x) + to.x) / 2 +
@@ -105,9 +105,9 @@ void writeSegment(const Vertex& from, const Vertex& to) {
   double cx;
   double cy;
   bulgeArcCentre(b, from, to, &cx, &cy);
-  writeArcRecord(cx, cy, from.x, from.y, to.x, to.y,
-                 b > 0 ? ArcDirection::counterClockwise
-                       : ArcDirection::clockwise);
+  writeArcRecord(
+      cx, cy, from.x, from.y, to.x, to.y,
+      b > 0 ? ArcDirection::counterClockwise : ArcDirection::clockwise);
 }
 
 }  // namespace

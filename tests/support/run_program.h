@@ -1,0 +1,34 @@
+// Running the built program as a user would: in a folder of its own, with
+// typed input, capturing every byte it writes and its exit status.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+struct ProgramRun {
+  std::string console;  // standard output
+  std::string errors;   // standard error
+  int status = -1;      // exit status, or 128 + signal number
+};
+
+enum class ConsoleOutput { captured, closed };
+
+// Runs `program` with `folder` as its working directory and `typed` as its
+// standard input.
+ProgramRun runProgram(const std::filesystem::path& program,
+                      const std::filesystem::path& folder,
+                      const std::string& typed,
+                      ConsoleOutput output = ConsoleOutput::captured);
+
+// The bytes with line feeds, carriage returns, BEL, Ctrl-Z and every other
+// control or non-ASCII byte spelled out, one text line per line feed.
+std::string visibleBytes(const std::string& bytes);
+
+// A readable account of where two byte strings first differ; empty when
+// they are equal.
+std::string describeDifference(const std::string& expected,
+                               const std::string& actual);
+
+std::string readFileBytes(const std::filesystem::path& path);
+void writeFileBytes(const std::filesystem::path& path,
+                    const std::string& bytes);
