@@ -1,0 +1,72 @@
+# Shared by run_benchmark.sh and check_memory.sh: finding the programs,
+# making the drawings, and timing one run. Sourced, not run.
+
+bench_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+die() {
+  echo "$(basename "$0"): $*" >&2
+  exit 1
+}
+
+# The converter: the given path, else the usual build folders.
+find_converter() {
+  local candidate
+  for candidate in "$1" "$bench_root/build/release/dxf2dat" \
+                   "$bench_root/build/dxf2dat"; do
+    if [[ -n $candidate && -x $candidate ]]; then
+      realpath "$candidate"
+      return
+    fi
+  done
+  die "no dxf2dat found: give its path (build it with cmake first)"
+}
+
+# The generator: $GENERATOR, else the one built beside the converter.
+find_generator() {
+  local candidate=${GENERATOR:-$(dirname "$1")/bench/generate_drawing}
+  [[ -x $candidate ]] || die "no generate_drawing at $candidate (set GENERATOR)"
+  realpath "$candidate"
+}
+
+require_gnu_time() {
+  /usr/bin/time --version 2>&1 | grep -q GNU ||
+    die "needs GNU time as /usr/bin/time (Debian package 'time')"
+}
+
+# make_drawing GENERATOR SIZE PATH: the drawing of that size, seed $SEED,
+# read once so that every timed run finds it in the page cache.
+make_drawing() {
+  "$1" --seed "${SEED:-1}" --size "$2" "$3" || die "cannot generate $3"
+  cat "$3" > /dev/null
+}
+
+# measure STDIN STDOUT COMMAND...: runs COMMAND with the given standard input
+# and output and sets run_us (wall time in microseconds) and run_kib (peak
+# resident memory). Fails on a non-zero exit status.
+measure() {
+  local input=$1 output=$2 start end status
+  shift 2
+  start=$EPOCHREALTIME
+  /usr/bin/time -f %M -o "$work/rss" "$@" < "$input" > "$output"
+  status=$?
+  end=$EPOCHREALTIME
+  ((status == 0)) || die "'$*' ended with status $status"
+  run_us=$((${end/./} - ${start/./}))
+  run_kib=$(tail -n 1 "$work/rss")
+}
+
+# median VALUES...: the middle value, or the mean of the two middle ones.
+median() {
+  local sorted count
+  mapfile -t sorted < <(printf '%s\n' "$@" | sort -n)
+  count=${#sorted[@]}
+  if ((count % 2)); then
+    echo "${sorted[count / 2]}"
+  else
+    echo $(((sorted[count / 2 - 1] + sorted[count / 2]) / 2))
+  fi
+}
+
+maximum() {
+  printf '%s\n' "$@" | sort -n | tail -n 1
+}
