@@ -17,11 +17,16 @@ struct EntityAction {
 };
 
 // In this order; a line can match one name at most.
+// clang-format off
 constexpr EntityAction entityActions[] = {
-    {"POINT\n"sv, nullptr},          {"LINE\n"sv, translateLine},
-    {"ARC\n"sv, translateArc},       {"POLYLINE\n"sv, translatePolyline},
-    {"CIRCLE\n"sv, translateCircle}, {"BLOCK\n"sv, nullptr},
+    {"POINT\n"sv, nullptr},
+    {"LINE\n"sv, translateLine},
+    {"ARC\n"sv, translateArc},
+    {"POLYLINE\n"sv, translatePolyline},
+    {"CIRCLE\n"sv, translateCircle},
+    {"BLOCK\n"sv, nullptr},
 };
+// clang-format on
 
 }  // namespace
 
