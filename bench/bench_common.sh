@@ -40,6 +40,14 @@ make_drawing() {
   cat "$3" > /dev/null
 }
 
+# Address space randomisation moves the heap and the mappings by a varying
+# number of pages, which makes peak memory wander by a few hundred KiB from
+# run to run; without it the figure is the same to the page.
+no_aslr=()
+if setarch -R true > /dev/null 2>&1; then
+  no_aslr=(setarch -R)
+fi
+
 # measure STDIN STDOUT COMMAND...: runs COMMAND with the given standard input
 # and output and sets run_us (wall time in microseconds) and run_kib (peak
 # resident memory). Fails on a non-zero exit status.
@@ -47,7 +55,7 @@ measure() {
   local input=$1 output=$2 start end status
   shift 2
   start=$EPOCHREALTIME
-  /usr/bin/time -f %M -o "$work/rss" "$@" < "$input" > "$output"
+  /usr/bin/time -f %M -o "$work/rss" "${no_aslr[@]}" "$@" < "$input" > "$output"
   status=$?
   end=$EPOCHREALTIME
   ((status == 0)) || die "'$*' ended with status $status"

@@ -8,7 +8,7 @@
 #
 #   bench/check_memory.sh [-n RUNS] [-s "SIZES"] [-p PAGES] [PATH/TO/dxf2dat]
 #
-# RUNS (default 3) runs per size, medians of the times; PAGES (default 8)
+# RUNS (default 3) runs per size, medians of the times; PAGES (default 4)
 # the allowed spread of peak memory in 4 KiB pages. $BENCH_DIR, $SEED and
 # $GENERATOR as for run_benchmark.sh.
 
@@ -17,7 +17,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/bench_common.sh"
 
 runs=3
 sizes="1M 100M 1G"
-pages=8
+pages=4
 while getopts n:s:p: option; do
   case $option in
     n) runs=$OPTARG ;;
