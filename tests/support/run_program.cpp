@@ -38,11 +38,18 @@ ProgramRun runProgram(const fs::path& program, const fs::path& folder,
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+  int brokenPipe[2] = {-1, -1};
   if (output == ConsoleOutput::captured) {
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  } else {
+  } else if (output == ConsoleOutput::closed) {
     posix_spawn_file_actions_addclose(&actions, 1);
+  } else {
+    if (pipe(brokenPipe) != 0) {
+      throw std::runtime_error("cannot make a pipe");
+    }
+    close(brokenPipe[0]);
+    posix_spawn_file_actions_adddup2(&actions, brokenPipe[1], 1);
   }
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -55,6 +62,9 @@ ProgramRun runProgram(const fs::path& program, const fs::path& folder,
   int failed =
       posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp);
   posix_spawn_file_actions_destroy(&actions);
+  if (brokenPipe[1] >= 0) {
+    close(brokenPipe[1]);
+  }
   if (failed != 0) {
     throw std::runtime_error("cannot start " + path);
   }

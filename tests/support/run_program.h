@@ -11,7 +11,9 @@ struct ProgramRun {
   int status = -1;      // exit status, or 128 + signal number
 };
 
-enum class ConsoleOutput { captured, closed };
+// Where standard output goes: captured, closed, or into a pipe whose reader
+// has already gone away.
+enum class ConsoleOutput { captured, closed, brokenPipe };
 
 // Runs `program` with `folder` as its working directory and `typed` as its
 // standard input.

@@ -1,0 +1,95 @@
+// Whole runs of the program on inputs made at test time: too large to keep
+// as files, or needing a console that a case folder cannot describe.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "support/run_program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string banner =
+    " This program is:convert .dxf of AUTOCAD to .dat of TREVA\r\n\r\n"
+    " input  DXF  filename :  input  DAT  filename : ";
+
+class WholeRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    const testing::TestInfo* test =
+        testing::UnitTest::GetInstance()->current_test_info();
+    folder = fs::path(WHOLE_RUN_FOLDER) / test->name();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  ProgramRun run(const std::string& typed,
+                 ConsoleOutput output = ConsoleOutput::captured) {
+    return runProgram(DXF2DAT_PATH, folder, typed, output);
+  }
+  fs::path folder;
+};
+
+std::string entitiesSection(const std::string& entities) {
+  return "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n" + entities +
+         "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+}
+
+std::string lineEntity(int x) {
+  return "  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n" + std::to_string(x) +
+         "\r\n 20\r\n0\r\n 11\r\n1\r\n 21\r\n2\r\n";
+}
+
+// The record of lineEntity(x) with number `number`, by the standard
+// conversion.
+std::string lineRecord(int number, int x) {
+  char text[128];
+  std::snprintf(text, sizeof text, "L%3d=%11.5f,%11.5f,%11.5f,%11.5f\r\n",
+                number, static_cast<double>(x), 0.0, 1.0, 2.0);
+  return text;
+}
+
+TEST_F(WholeRun, NumbersWidenAt1000AndWrapAfter32767) {
+  constexpr int count = 32770;
+  std::string entities;
+  std::string expected;
+  for (int k = 1; k <= count; ++k) {
+    entities += lineEntity(k);
+    int number = k <= 32767 ? k : k - 65536;
+    expected += lineRecord(number, k);
+  }
+  writeFileBytes(folder / "many.dxf", entitiesSection(entities));
+  ProgramRun result = run("many many\n");
+  EXPECT_EQ(result.status, 0);
+  std::string dat = readFileBytes(folder / "many.dat");
+  EXPECT_EQ(describeDifference(expected, dat), "");
+  EXPECT_EQ(result.console, banner + expected);
+  EXPECT_NE(dat.find("\r\nL1000= 1000.00000,"), std::string::npos);
+  EXPECT_NE(dat.find("\r\nL-32768=32768.00000,"), std::string::npos);
+}
+
+TEST_F(WholeRun, KeepsConvertingWithStandardOutputClosed) {
+  writeFileBytes(folder / "p.dxf", entitiesSection(lineEntity(3)));
+  ProgramRun result = run("p p\n", ConsoleOutput::closed);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(readFileBytes(folder / "p.dat"), lineRecord(1, 3));
+}
+
+TEST_F(WholeRun, ConsoleReaderGoneLeavesTheDatFileWhole) {
+  std::string entities;
+  std::string expected;
+  for (int k = 1; k <= 5000; ++k) {
+    entities += lineEntity(k);
+    expected += lineRecord(k, k);
+  }
+  writeFileBytes(folder / "p.dxf", entitiesSection(entities));
+  ProgramRun result = run("p p\n", ConsoleOutput::brokenPipe);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(describeDifference(expected, readFileBytes(folder / "p.dat")), "");
+}
+
+}  // namespace
