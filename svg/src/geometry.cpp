@@ -84,9 +84,9 @@ std::vector<ArcPiece> arcPieces(const ArcShape& arc) {
     return {{arc.end, sweep > std::numbers::pi}};
   }
   // Past half a turn the arc's middle lies opposite the chord's middle.
-  double scale = radius / towardsMiddle;
-  Point arcMiddle{arc.centre.x - (chordMiddle.x - arc.centre.x) * scale,
-                  arc.centre.y - (chordMiddle.y - arc.centre.y) * scale};
+  double awayX = (chordMiddle.x - arc.centre.x) / towardsMiddle;
+  double awayY = (chordMiddle.y - arc.centre.y) / towardsMiddle;
+  Point arcMiddle{arc.centre.x - awayX * radius, arc.centre.y - awayY * radius};
   return {{arcMiddle, false}, {arc.end, false}};
 }
 
