@@ -1,0 +1,83 @@
+#include "options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace dxfprep {
+
+const char* const kUsage =
+    "Usage: dxfprep [OPTIONS] INPUT.dxf OUTPUT.dxf\n"
+    "Rewrite an ASCII DXF drawing as a plain R12 drawing of LINE, ARC,\n"
+    "CIRCLE and POLYLINE entities that dxf2dat converts faithfully.\n"
+    "\n"
+    "  --tolerance D  largest distance of an approximated curve from the\n"
+    "                 true one, in drawing units (default 0.001)\n"
+    "  --quiet        do not report what became of the entities\n"
+    "  --help         show this help and exit\n"
+    "  --version      show the version and exit\n"
+    "\n"
+    "Exit status: 0 on success, 1 on a usage error, 2 when a file cannot be\n"
+    "read or written or the input is not a usable ASCII DXF drawing.\n";
+
+namespace {
+
+std::optional<double> parseTolerance(const std::string& text) {
+  double value = 0;
+  auto [end, ec] =
+      std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() ||
+      !std::isfinite(value) || value <= 0) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+}  // namespace
+
+ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine commandLine;
+  std::vector<std::string> files;
+  bool optionsEnded = false;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+      files.push_back(argument);
+    } else if (argument == "--") {
+      optionsEnded = true;
+    } else if (argument == "--help" || argument == "-h") {
+      commandLine.action = CommandLine::Action::kHelp;
+      return {commandLine, {}};
+    } else if (argument == "--version") {
+      commandLine.action = CommandLine::Action::kVersion;
+      return {commandLine, {}};
+    } else if (argument == "--quiet" || argument == "-q") {
+      commandLine.quiet = true;
+    } else if (argument == "--tolerance" ||
+               argument.starts_with("--tolerance=")) {
+      std::string value;
+      if (argument.size() > 11) {
+        value = argument.substr(12);
+      } else if (i + 1 < arguments.size()) {
+        value = arguments[++i];
+      } else {
+        return {std::nullopt, "--tolerance needs a value"};
+      }
+      std::optional<double> tolerance = parseTolerance(value);
+      if (!tolerance) {
+        return {std::nullopt,
+                "--tolerance needs a positive number, not '" + value + "'"};
+      }
+      commandLine.tolerance = *tolerance;
+    } else {
+      return {std::nullopt, "unknown option '" + argument + "'"};
+    }
+  }
+  if (files.size() != 2) {
+    return {std::nullopt, "expected an input and an output file name"};
+  }
+  commandLine.input = files[0];
+  commandLine.output = files[1];
+  return {commandLine, {}};
+}
+
+}  // namespace dxfprep

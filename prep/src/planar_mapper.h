@@ -1,0 +1,52 @@
+#pragma once
+
+#include <vector>
+
+#include "geometry.h"
+#include "shapes.h"
+
+namespace dxfprep {
+
+// A polyline vertex before it is mapped into the flat world.
+struct SourceVertex {
+  Vec3 point;
+  double bulge = 0;
+};
+
+enum class MapKind { kExact, kApproximated, kDropped };
+struct MapResult {
+  MapKind kind = MapKind::kExact;
+  long segments = 0;
+};
+
+// Takes circles, arcs and polylines drawn in a plane through an affine map
+// into the flat world. Where the map keeps circles circular (a rotation,
+// uniform scale or mirror seen from above) they stay exact; elsewhere a
+// circle shows as an ellipse, approximated within the tolerance.
+class PlanarMapper {
+ public:
+  PlanarMapper(ShapeSink& sink, double tolerance)
+      : sink_(sink), tolerance_(tolerance) {}
+
+  MapResult circle(const Affine& map, Vec3 centre, double radius);
+  MapResult arc(const Affine& map, Vec3 centre, double radius,
+                double startDegrees, double endDegrees);
+  MapResult polyline(const Affine& map, const std::vector<SourceVertex>& path,
+                     bool closed);
+  void lines(const Affine& map, Vec3 start, Vec3 end);
+
+ private:
+  ShapeSink& sink_;
+  double tolerance_;
+};
+
+// How an affine map acts on the XY plane of its source, seen from above.
+struct PlaneView {
+  Vec2 unitX;     // image of (1, 0, 0)
+  Vec2 unitY;     // image of (0, 1, 0)
+  bool similar;   // circles stay circles
+  bool mirrored;  // counter-clockwise becomes clockwise
+};
+PlaneView viewOf(const Affine& map);
+
+}  // namespace dxfprep
