@@ -122,12 +122,12 @@ TEST_F(PolylineTranslator, Cases) {
       {"flags 65537: low 16 bits one", twoVertices("65537"),
        straight01 + closing10},
       {"a vertex's 70 after its 42 opens a closed outline",
-       polyline("1") + vertex("0", "0") + vertex("1", "0", "0") +
-           " 70\n0\n" + seqend,
+       polyline("1") + vertex("0", "0") + vertex("1", "0", "0") + " 70\n0\n" +
+           seqend,
        straight01},
       {"a vertex's 70 after its 42 closes an open outline",
-       polyline("0") + vertex("0", "0") + vertex("1", "0", "0") +
-           " 70\n16\n" + seqend,
+       polyline("0") + vertex("0", "0") + vertex("1", "0", "0") + " 70\n16\n" +
+           seqend,
        straight01 + closing10},
       {"a vertex's 70 without a 42 is passed over",
        polyline("1") + vertex("0", "0") + vertex("1", "0") + " 70\n0\n" +
@@ -147,7 +147,8 @@ TEST_F(PolylineTranslator, Cases) {
            vertex("1", "1") + seqend,
        "L  1=    0.00000,    0.00000,    1.00000,    1.00000\r\n"},
       {"two polylines: the second starts afresh",
-       twoVertices("1") + polyline("0") + vertex("5", "5") + seqend, straight01 + closing10},
+       twoVertices("1") + polyline("0") + vertex("5", "5") + seqend,
+       straight01 + closing10},
       {"without 42 only straight segments",
        polyline("0") + vertex("0", "0") + vertex("1", "0") + vertex("1", "1") +
            seqend,
@@ -199,8 +200,8 @@ struct EndCase {
 // Segments whose end vertex was read whole stay; a vertex cut short counts
 // for nothing, and no closing segment is written.
 TEST_F(PolylineTranslator, InputEndsBeforeSeqend) {
-  const std::string base = "  0\nSECTION\n  2\nENTITIES\n" +
-                           polyline("1") + vertex("0", "0");
+  const std::string base =
+      "  0\nSECTION\n  2\nENTITIES\n" + polyline("1") + vertex("0", "0");
   const EndCase cases[] = {
       {"after a vertex ended by the next entity's 0 line",
        base + vertex("1", "0") + "  0\n", straight01},
@@ -208,8 +209,8 @@ TEST_F(PolylineTranslator, InputEndsBeforeSeqend) {
        base + vertex("1", "0") + "  0\nVERTEX\n  8\n0\n", straight01},
       {"inside a vertex, before its y", base + "  0\nVERTEX\n 10\n2\n 20\n",
        ""},
-      {"inside a bulge search",
-       base + "  0\nVERTEX\n 10\n2\n 20\n0\n 30\n0\n", ""},
+      {"inside a bulge search", base + "  0\nVERTEX\n 10\n2\n 20\n0\n 30\n0\n",
+       ""},
       {"bulge value arriving with the end",
        base + "  0\nVERTEX\n 10\n1\n 20\n0\n 42\n0.5", straight01},
       {"group 70 with no value", base + vertex("1", "0") + "  0\n 70\n",
