@@ -40,6 +40,21 @@ make_drawing() {
   cat "$3" > /dev/null
 }
 
+# time_run STDIN STDOUT COMMAND...: runs COMMAND with the given standard
+# input and output and sets run_us, its wall time in microseconds. The
+# command runs bare: going through GNU time as well would add some
+# milliseconds of process start-up, a tenth of what `wc -l` takes on 200 MB.
+time_run() {
+  local input=$1 output=$2 start end status
+  shift 2
+  start=$EPOCHREALTIME
+  "$@" < "$input" > "$output"
+  status=$?
+  end=$EPOCHREALTIME
+  ((status == 0)) || die "'$*' ended with status $status"
+  run_us=$((${end/./} - ${start/./}))
+}
+
 # Address space randomisation moves the heap and the mappings by a varying
 # number of pages, which makes peak memory wander by a few hundred KiB from
 # run to run; without it the figure is the same to the page.
@@ -48,18 +63,13 @@ if setarch -R true > /dev/null 2>&1; then
   no_aslr=(setarch -R)
 fi
 
-# measure STDIN STDOUT COMMAND...: runs COMMAND with the given standard input
-# and output and sets run_us (wall time in microseconds) and run_kib (peak
-# resident memory). Fails on a non-zero exit status.
-measure() {
-  local input=$1 output=$2 start end status
+# peak_run STDIN STDOUT COMMAND...: runs COMMAND under GNU time and sets
+# run_kib, its peak resident memory in KiB.
+peak_run() {
+  local input=$1 output=$2
   shift 2
-  start=$EPOCHREALTIME
-  /usr/bin/time -f %M -o "$work/rss" "${no_aslr[@]}" "$@" < "$input" > "$output"
-  status=$?
-  end=$EPOCHREALTIME
-  ((status == 0)) || die "'$*' ended with status $status"
-  run_us=$((${end/./} - ${start/./}))
+  /usr/bin/time -f %M -o "$work/rss" "${no_aslr[@]}" "$@" \
+    < "$input" > "$output" || die "'$*' failed under GNU time"
   run_kib=$(tail -n 1 "$work/rss")
 }
 

@@ -37,17 +37,18 @@ mkdir -p "$work" && cd "$work" || die "cannot use $work"
 # Sets peak_kib and us_per_mb for one size.
 measure_size() {
   local name="m$1" round bytes
-  local -a times peaks
+  local -a times
   make_drawing "$generator" "$1" "$name.dxf"
   bytes=$(stat -c %s "$name.dxf")
   printf '%s\n%s\n' "$name" "$name" > memory-names.txt
   for ((round = 0; round < runs; round++)); do
     rm -f "$name.dat"
-    measure memory-names.txt /dev/null "$converter"
+    time_run memory-names.txt /dev/null "$converter"
     times+=("$run_us")
-    peaks+=("$run_kib")
   done
-  peak_kib=$(maximum "${peaks[@]}")
+  rm -f "$name.dat"
+  peak_run memory-names.txt /dev/null "$converter"
+  peak_kib=$run_kib
   us_per_mb=$(($(median "${times[@]}") * 1000000 / bytes))
   awk -v size="$1" -v bytes="$bytes" -v kib="$peak_kib" -v per="$us_per_mb" \
     'BEGIN { printf "%-6s %10.1f %10d %12.2f\n", size, bytes / 1e6, kib,

@@ -8,7 +8,8 @@
 # drawings go to $BENCH_DIR (default /tmp/dxf2dat-bench), made with seed
 # $SEED (default 1) by $GENERATOR (default: beside dxf2dat in bench/).
 # Prints, per file and command, the median wall time, MB/s (10^6 bytes),
-# the largest peak resident memory and the ratio to `wc -l`.
+# the peak resident memory (GNU time, one further run) and the ratio of the
+# median to that of `wc -l`.
 
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/bench_common.sh"
@@ -33,19 +34,20 @@ mkdir -p "$work" && cd "$work" || die "cannot use $work"
 labels=("cat > /dev/null" "wc -l" "dxf2dat, console > /dev/null"
         "dxf2dat, console > file")
 
-# run_one INDEX NAME: one timed run of command INDEX on NAME.dxf.
+# run_one HOW INDEX NAME: one run of command INDEX on NAME.dxf, through
+# time_run or peak_run (HOW).
 run_one() {
-  local name=$2
-  case $1 in
-    0) measure /dev/null /dev/null cat "$name.dxf" ;;
-    1) measure /dev/null /dev/null wc -l "$name.dxf" ;;
+  local how=$1 name=$3
+  case $2 in
+    0) "$how" /dev/null /dev/null cat "$name.dxf" ;;
+    1) "$how" /dev/null /dev/null wc -l "$name.dxf" ;;
     2 | 3)
       rm -f "$name.dat" console.txt
       printf '%s\n%s\n' "$name" "$name" > names.txt
-      if (($1 == 2)); then
-        measure names.txt /dev/null "$converter"
+      if (($2 == 2)); then
+        "$how" names.txt /dev/null "$converter"
       else
-        measure names.txt console.txt "$converter"
+        "$how" names.txt console.txt "$converter"
       fi
       ;;
   esac
@@ -62,23 +64,28 @@ check_console_copy() {
 
 benchmark_size() {
   local size=$1 name="d$1" round index bytes
-  local -a times_0 times_1 times_2 times_3 rss_0 rss_1 rss_2 rss_3
+  local -a times_0 times_1 times_2 times_3 peaks
   make_drawing "$generator" "$size" "$name.dxf"
   bytes=$(stat -c %s "$name.dxf")
   for ((round = 0; round < runs; round++)); do
     for index in 0 1 2 3; do
-      run_one "$index" "$name"
-      eval "times_$index+=($run_us) rss_$index+=($run_kib)"
+      run_one time_run "$index" "$name"
+      eval "times_$index+=($run_us)"
     done
   done
+  # Peak memory does not change from run to run; one run apiece tells it.
+  for index in 0 1 2 3; do
+    run_one peak_run "$index" "$name"
+    peaks+=("$run_kib")
+  done
   check_console_copy "$name"
-  local wc_us times rss median_us
+  local wc_us times median_us
   wc_us=$(median "${times_1[@]}")
   for index in 0 1 2 3; do
-    eval "times=(\"\${times_$index[@]}\") rss=(\"\${rss_$index[@]}\")"
+    eval "times=(\"\${times_$index[@]}\")"
     median_us=$(median "${times[@]}")
     awk -v size="$size" -v bytes="$bytes" -v what="${labels[index]}" \
-      -v us="$median_us" -v kib="$(maximum "${rss[@]}")" -v wc="$wc_us" \
+      -v us="$median_us" -v kib="${peaks[index]}" -v wc="$wc_us" \
       'BEGIN { printf "%-6s %8.1f  %-30s %9.3f %9.0f %10d %9.1f\n",
                size, bytes / 1e6, what, us / 1e6, bytes / us, kib, us / wc }'
   done
