@@ -29,7 +29,7 @@ std::string escapedText(std::string_view text) {
         escaped += "&quot;";
         break;
       default:
-        escaped += (c >= ' ' && c <= '~') ? c : '?';
+        escaped += ((c >= ' ' && c <= '~') || c == '\t') ? c : '?';
     }
   }
   return escaped;

@@ -9,6 +9,6 @@
 std::string numberText(double value);
 
 // Character data for an element or an attribute value in double quotes.
-// Bytes outside printable ASCII become '?', so that any input name still
-// gives well-formed XML.
+// Bytes outside printable ASCII and tab become '?', so that any input name
+// still gives well-formed XML.
 std::string escapedText(std::string_view text);
