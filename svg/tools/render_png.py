@@ -12,6 +12,7 @@ Exit status: 0 done, 1 usage error, 2 dat2svg failed, 3 Chromium failed,
 
 import argparse
 import os
+import pathlib
 import re
 import shutil
 import subprocess
@@ -46,7 +47,7 @@ def chromium_command(chromium, profile, svg_path, png_path, size):
                "--user-data-dir=" + profile,
                "--window-size=%d,%d" % size,
                "--screenshot=" + os.path.abspath(png_path),
-               "file://" + os.path.abspath(svg_path)]
+               pathlib.Path(svg_path).resolve().as_uri()]
     # Chromium refuses to run as root inside its own sandbox.
     if os.geteuid() == 0:
         command.insert(1, "--no-sandbox")
