@@ -1,13 +1,27 @@
 #include "entity_converter.h"
 
+#include "curve_entities.h"
+#include "dxf_error.h"
+#include "insert_placement.h"
 #include "ocs.h"
 #include "polyline_reader.h"
 
 namespace dxfprep {
 
+namespace {
+
+// Deeper nesting than this is taken for a broken drawing.
+constexpr size_t kDeepestNesting = 64;
+
+}  // namespace
+
 EntityConverter::EntityConverter(ShapeSink& sink, Report& report,
-                                 double tolerance)
-    : sink_(sink), report_(report), mapper_(sink, tolerance) {}
+                                 const BlockTable& blocks, double tolerance)
+    : sink_(sink),
+      report_(report),
+      blocks_(blocks),
+      tolerance_(tolerance),
+      mapper_(sink, tolerance) {}
 
 void EntityConverter::convert(const Entity& entity, EntitySource& source,
                               const Affine& placement) {
@@ -22,6 +36,10 @@ void EntityConverter::convert(const Entity& entity, EntitySource& source,
     convertPolyline(entity, source, placement);
   } else if (name == "LWPOLYLINE") {
     convertLightweightPolyline(entity, placement);
+  } else if (name == "ELLIPSE" || name == "SPLINE") {
+    convertCurve(entity, placement);
+  } else if (name == "INSERT" || name == "DIMENSION") {
+    convertInsert(entity, source, placement);
   } else if (name == "VERTEX" || name == "SEQEND") {
     // Stray pieces of a polyline that has ended: nothing to draw.
   } else {
@@ -93,6 +111,56 @@ void EntityConverter::convertLightweightPolyline(const Entity& entity,
   Affine map = compose(placement, ocsToWorld(shape.extrusion));
   MapResult result = mapper_.polyline(map, shape.path, shape.closed);
   record("LWPOLYLINE", result, false);
+}
+
+void EntityConverter::convertCurve(const Entity& entity,
+                                   const Affine& placement) {
+  MapResult result =
+      entity.name == "ELLIPSE"
+          ? convertEllipse(entity, placement, mapper_)
+          : convertSpline(entity, placement, mapper_, tolerance_);
+  record(entity.name, result, false);
+}
+
+// A DIMENSION draws its block as it stands, an INSERT places copies of it.
+void EntityConverter::convertInsert(const Entity& entity, EntitySource& source,
+                                    const Affine& placement) {
+  if (entity.name == "INSERT")
+    skipAttributes(entity, source);
+  const Block* block = blocks_.find(entity.text(2));
+  if (!block) {
+    report_.count(entity.name, Outcome::kLeftOut);
+    return;
+  }
+  if (entity.name == "DIMENSION") {
+    explodeBlock(*block, placement, entity.line);
+  } else {
+    for (const Affine& copy : insertPlacements(entity, *block)) {
+      explodeBlock(*block, compose(placement, copy), entity.line);
+    }
+  }
+  report_.count(entity.name, Outcome::kExploded);
+}
+
+void EntityConverter::explodeBlock(const Block& block, const Affine& placement,
+                                   long line) {
+  for (const std::string& open : openBlocks_) {
+    if (open == block.name) {
+      throw errorAtLine(line, "block '" + block.name +
+                                  "' refers to itself, directly or through "
+                                  "other blocks");
+    }
+  }
+  if (openBlocks_.size() >= kDeepestNesting) {
+    throw errorAtLine(line, "blocks nested deeper than " +
+                                std::to_string(kDeepestNesting) + " levels");
+  }
+  openBlocks_.push_back(block.name);
+  VectorSource source(block.entities);
+  while (std::optional<Entity> entity = source.next()) {
+    convert(*entity, source, placement);
+  }
+  openBlocks_.pop_back();
 }
 
 // An INSERT with attributes is followed by ATTRIB entities and a SEQEND.

@@ -71,16 +71,76 @@ MapResult PlanarMapper::polyline(const Affine& map,
   bool curved = false;
   for (const SourceVertex& vertex : path)
     curved |= vertex.bulge != 0;
-  if (curved && !map.identity && !view.similar)
-    return {MapKind::kDropped, 0};
   std::vector<PolyVertex> flat;
   flat.reserve(path.size());
-  for (const SourceVertex& vertex : path) {
-    double bulge = view.mirrored ? -vertex.bulge : vertex.bulge;
-    flat.push_back({flatten(map.apply(vertex.point)), bulge});
+  if (map.identity || view.similar || !curved) {
+    for (const SourceVertex& vertex : path) {
+      double bulge = view.mirrored ? -vertex.bulge : vertex.bulge;
+      flat.push_back({flatten(map.apply(vertex.point)), bulge});
+    }
+    sink_.polyline(flat, closed);
+    return {};
   }
+  // Seen askew, the arcs of the polyline are elliptic: each is replaced by
+  // its approximation.
+  size_t segments = closed ? path.size() : path.size() - 1;
+  for (size_t i = 0; i < segments; ++i) {
+    const SourceVertex& from = path[i];
+    Vec3 to = path[(i + 1) % path.size()].point;
+    if (from.bulge == 0) {
+      flat.push_back({flatten(map.apply(from.point)), 0});
+    } else {
+      appendArcSegment(map, from, to, flat);
+    }
+  }
+  if (!closed)
+    flat.push_back({flatten(map.apply(path.back().point)), 0});
+  long made = static_cast<long>(flat.size()) - (closed ? 0 : 1);
   sink_.polyline(flat, closed);
-  return {};
+  return {MapKind::kApproximated, made};
+}
+
+void PlanarMapper::appendArcSegment(const Affine& map, const SourceVertex& from,
+                                    Vec3 to, std::vector<PolyVertex>& flat) {
+  Vec3 a = from.point;
+  double bulge = from.bulge;
+  double g = (1 - bulge * bulge) * 0.25 / bulge;
+  Vec3 centre{(a.x + to.x) / 2 + g * (a.y - to.y),
+              (a.y + to.y) / 2 + g * (to.x - a.x), a.z};
+  double radius = std::hypot(a.x - centre.x, a.y - centre.y);
+  double t0 = std::atan2(a.y - centre.y, a.x - centre.x);
+  double t1 = t0 + 4 * std::atan(bulge);
+  Vec2 flatCentre = flatten(map.apply(centre));
+  Vec2 axisU = radius * flatten(map.linear({1, 0, 0}));
+  Vec2 axisV = radius * flatten(map.linear({0, 1, 0}));
+  CurveFunction curve = [&](double t) {
+    return flatCentre + std::cos(t) * axisU + std::sin(t) * axisV;
+  };
+  std::vector<PolyVertex> piece =
+      approximateCurve(curve, evenBreaks(t0, t1, kPi / 2), tolerance_);
+  piece.pop_back();  // the next segment starts there
+  flat.insert(flat.end(), piece.begin(), piece.end());
+}
+
+MapResult PlanarMapper::ellipse(Vec2 centre, Vec2 axisU, Vec2 axisV, double t0,
+                                double t1) {
+  CurveFunction curve = [&](double t) {
+    return centre + std::cos(t) * axisU + std::sin(t) * axisV;
+  };
+  bool full = std::fabs(t1 - t0) >= 2 * kPi;
+  return approximation(
+      approximateCurve(curve, evenBreaks(t0, t1, kPi / 2), tolerance_), full);
+}
+
+MapResult PlanarMapper::approximation(std::vector<PolyVertex> vertices,
+                                      bool closed) {
+  if (vertices.size() < 2)
+    return {MapKind::kDropped, 0};
+  if (closed)
+    vertices.pop_back();  // the closing segment comes back to it
+  long segments = static_cast<long>(vertices.size()) - (closed ? 0 : 1);
+  sink_.polyline(vertices, closed);
+  return {MapKind::kApproximated, segments};
 }
 
 void PlanarMapper::lines(const Affine& map, Vec3 start, Vec3 end) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "curve_approx.h"
 #include "geometry.h"
 #include "shapes.h"
 
@@ -34,8 +35,16 @@ class PlanarMapper {
   MapResult polyline(const Affine& map, const std::vector<SourceVertex>& path,
                      bool closed);
   void lines(const Affine& map, Vec3 start, Vec3 end);
+  // The curve centre + cos(t) * axisU + sin(t) * axisV, t from t0 to t1 in
+  // radians, already flat; a full turn is written as a closed polyline.
+  MapResult ellipse(Vec2 centre, Vec2 axisU, Vec2 axisV, double t0, double t1);
+  // Writes an approximation made elsewhere.
+  MapResult approximation(std::vector<PolyVertex> vertices, bool closed);
 
  private:
+  void appendArcSegment(const Affine& map, const SourceVertex& from, Vec3 to,
+                        std::vector<PolyVertex>& flat);
+
   ShapeSink& sink_;
   double tolerance_;
 };

@@ -1,5 +1,6 @@
 #include "prepare.h"
 
+#include "block_table.h"
 #include "dxf_error.h"
 #include "entity.h"
 #include "entity_converter.h"
@@ -37,7 +38,8 @@ std::string sectionName(GroupReader& reader) {
 void prepareDrawing(std::istream& in, ShapeSink& sink, Report& report,
                     const PrepareOptions& options) {
   GroupReader reader(in);
-  EntityConverter converter(sink, report, options.tolerance);
+  BlockTable blocks;
+  EntityConverter converter(sink, report, blocks, options.tolerance);
   bool anyGroup = false;
   while (std::optional<Group> group = reader.next()) {
     anyGroup = true;
@@ -51,6 +53,8 @@ void prepareDrawing(std::istream& in, ShapeSink& sink, Report& report,
     std::string name = sectionName(reader);
     if (name == "ENTITIES") {
       convertSection(reader, converter);
+    } else if (name == "BLOCKS") {
+      blocks.readSection(reader);
     } else {
       skipSection(reader, name.empty() ? "unnamed" : name);
     }

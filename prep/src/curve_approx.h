@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "geometry.h"
+#include "shapes.h"
+
+namespace dxfprep {
+
+// A flat curve given by its points over a parameter.
+using CurveFunction = std::function<Vec2(double)>;
+
+// Approximates the curve between the first and the last of the breaks by a
+// chain of arcs (bulges) and, where a straight segment serves, lines; the
+// curve is never split across a break (spline knots, ellipse quadrants),
+// where its curvature may jump. The result runs from the curve's first point
+// to its last; the last vertex has bulge 0.
+//
+// A piece is the arc through the curve's points at its two ends and its
+// middle; it is kept when the curve's points at evenly spaced parameters
+// within it lie no farther than half the tolerance from it, otherwise the
+// piece is halved. The margin of half the tolerance covers the stretches
+// between the points that were looked at.
+std::vector<PolyVertex> approximateCurve(const CurveFunction& curve,
+                                         const std::vector<double>& breaks,
+                                         double tolerance);
+
+// Breaks at t0, t1 and every multiple of `step` strictly between them;
+// t1 may be smaller than t0.
+std::vector<double> evenBreaks(double t0, double t1, double step);
+
+}  // namespace dxfprep

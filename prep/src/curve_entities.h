@@ -1,0 +1,15 @@
+#pragma once
+
+#include "entity.h"
+#include "planar_mapper.h"
+
+namespace dxfprep {
+
+// ELLIPSE and SPLINE entities (world coordinates), placed by `placement`
+// and approximated within the tolerance.
+MapResult convertEllipse(const Entity& entity, const Affine& placement,
+                         PlanarMapper& mapper);
+MapResult convertSpline(const Entity& entity, const Affine& placement,
+                        PlanarMapper& mapper, double tolerance);
+
+}  // namespace dxfprep
