@@ -23,3 +23,4 @@ add_executable(dxf2dat driver/main.cpp)
 target_link_libraries(dxf2dat PRIVATE converter_core project_warnings)
 
 add_subdirectory(tests)
+add_subdirectory(fuzz)

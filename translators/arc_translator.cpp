@@ -13,7 +13,7 @@ constexpr double DEG_TO_RAD_PI = 3.1415926;
 constexpr long double degreesInHalfTurn = 180;
 
 double radians(double degrees) {
-  return storeReal(static_cast<long double>(degrees) * DEG_TO_RAD_PI /
+  return storeReal(extended(degrees) * extended(DEG_TO_RAD_PI) /
                    degreesInHalfTurn);
 }
 
@@ -21,8 +21,8 @@ double radians(double degrees) {
 // extended precision and rounded once.
 void pointAt(double cx, double cy, double r, double angle, double* x,
              double* y) {
-  *x = storeReal(static_cast<long double>(std::cos(angle)) * r + cx);
-  *y = storeReal(static_cast<long double>(std::sin(angle)) * r + cy);
+  *x = storeReal(extended(std::cos(angle)) * extended(r) + extended(cx));
+  *y = storeReal(extended(std::sin(angle)) * extended(r) + extended(cy));
 }
 
 }  // namespace

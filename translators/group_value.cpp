@@ -29,5 +29,5 @@ bool valueLineMissing() {
 }
 
 double storeValueLine() {
-  return storeReal(parseDxfReal(state.currentLine));
+  return storeReal(extended(parseDxfReal(state.currentLine)));
 }

@@ -84,14 +84,14 @@ bool readVertex(Vertex* vertex) {
 // extended precision, so a huge bulge does not overflow in b^2.
 void bulgeArcCentre(double b, const Vertex& from, const Vertex& to, double* cx,
                     double* cy) {
-  long double bulge = b;
-  double g = storeReal((1.0L - bulge * bulge) * 0.25L / bulge);
-  *cx = storeReal((static_cast<long double>(from.x) + to.x) / 2 +
-                  static_cast<long double>(g) *
-                      (static_cast<long double>(from.y) - to.y));
-  *cy = storeReal((static_cast<long double>(from.y) + to.y) / 2 +
-                  static_cast<long double>(g) *
-                      (static_cast<long double>(to.x) - from.x));
+  long double bulge = extended(b);
+  long double g = extended(storeReal((1.0L - bulge * bulge) * 0.25L / bulge));
+  long double x1 = extended(from.x);
+  long double y1 = extended(from.y);
+  long double x2 = extended(to.x);
+  long double y2 = extended(to.y);
+  *cx = storeReal((x1 + x2) / 2 + g * (y1 - y2));
+  *cy = storeReal((y1 + y2) / 2 + g * (x2 - x1));
 }
 
 // The bulge of the segment's start vertex shapes it; exactly zero, negative
