@@ -126,6 +126,10 @@ int runConverter() {
     return refuseFile();
   }
 
+  return convertOpenFiles();
+}
+
+int convertOpenFiles() {
   int dxfClosed = scanDxfFile();
   int dxfCloseError = errno;
   fflush(state.consoleOut);

@@ -5,3 +5,7 @@
 // Asks for the two names, opens both files, converts, and gives the exit
 // status. The console is state.consoleIn and state.consoleOut.
 int runConverter();
+
+// With both files open: converts, closes both, reports what failed on the
+// error output, and gives the exit status.
+int convertOpenFiles();

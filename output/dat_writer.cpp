@@ -37,7 +37,9 @@ void writeRecord(const char* record, char* end) {
   *end++ = '\n';
   std::size_t length = static_cast<std::size_t>(end - record);
   fwrite_unlocked(record, 1, length, state.consoleOut);
-  if (fwrite_unlocked(record, 1, length, state.datFile) != length) {
+  // A failed write may still report the full count; the error flag tells.
+  if (fwrite_unlocked(record, 1, length, state.datFile) != length ||
+      ferror_unlocked(state.datFile)) {
     rememberDatWriteError();
   }
 }
