@@ -8,7 +8,7 @@
 #
 #   bench/check_memory.sh [-n RUNS] [-s "SIZES"] [-p PAGES] [PATH/TO/dxf2dat]
 #
-# RUNS (default 3) runs per size, medians of the times; PAGES (default 4)
+# RUNS (default 3) runs per size, medians of times and peaks; PAGES (default 4)
 # the allowed spread of peak memory in 4 KiB pages. $BENCH_DIR, $SEED and
 # $GENERATOR as for run_benchmark.sh.
 
@@ -36,19 +36,24 @@ mkdir -p "$work" && cd "$work" || die "cannot use $work"
 
 # Sets peak_kib and us_per_mb for one size.
 measure_size() {
-  local name="m$1" round bytes
-  local -a times
+  local name="m$1" round bytes start end
+  local -a times peaks
   make_drawing "$generator" "$1" "$name.dxf"
   bytes=$(stat -c %s "$name.dxf")
   printf '%s\n%s\n' "$name" "$name" > memory-names.txt
+  # Every run goes through GNU time: its few milliseconds of start-up are
+  # nothing beside a large drawing, and a peak that still strays by some
+  # pages now and then is outvoted by the median.
   for ((round = 0; round < runs; round++)); do
     rm -f "$name.dat"
-    time_run memory-names.txt /dev/null "$converter"
-    times+=("$run_us")
+    start=$EPOCHREALTIME
+    peak_run memory-names.txt /dev/null "$converter"
+    end=$EPOCHREALTIME
+    times+=($((${end/./} - ${start/./})))
+    peaks+=("$run_kib")
   done
   rm -f "$name.dat"
-  peak_run memory-names.txt /dev/null "$converter"
-  peak_kib=$run_kib
+  peak_kib=$(median "${peaks[@]}")
   us_per_mb=$(($(median "${times[@]}") * 1000000 / bytes))
   awk -v size="$1" -v bytes="$bytes" -v kib="$peak_kib" -v per="$us_per_mb" \
     'BEGIN { printf "%-6s %10.1f %10d %12.2f\n", size, bytes / 1e6, kib,
