@@ -82,12 +82,13 @@ bool openDatFile() {
   }
   struct stat dat;
   struct stat dxf;
-  bool sameAsDrawing = fstat(fd, &dat) == 0 &&
-                       fstat(fileno(state.dxfFile), &dxf) == 0 &&
-                       dat.st_dev == dxf.st_dev && dat.st_ino == dxf.st_ino;
+  if (fstat(fd, &dat) != 0 || fstat(fileno(state.dxfFile), &dxf) != 0 ||
+      (dat.st_dev == dxf.st_dev && dat.st_ino == dxf.st_ino)) {
+    close(fd);
+    return false;
+  }
   // Devices and pipes cannot be emptied; only a regular file holds old data.
-  bool emptied = !S_ISREG(dat.st_mode) || ftruncate(fd, 0) == 0;
-  if (sameAsDrawing || !emptied) {
+  if (S_ISREG(dat.st_mode) && ftruncate(fd, 0) != 0) {
     close(fd);
     return false;
   }
