@@ -3,7 +3,7 @@
 // after is the drawing "a.dxf". The run happens in a private folder that
 // also holds a DAT link to the drawing, a DAT link to /dev/full and a folder
 // named like a drawing; typed names with a "/" are not tried, so nothing
-// outside that folder is ever opened.
+// outside that folder is ever opened. The drawing must come out unchanged.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,6 +75,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   fclose(state.consoleIn);
   fclose(state.consoleOut);
   if (status != 0 && status != 21 && status != 255) {
+    std::abort();
+  }
+  // Whatever was typed, the drawing is never emptied or changed.
+  FILE* file = fopen("a.dxf", "rb");
+  std::string after;
+  for (int c = getc(file); c != EOF; c = getc(file)) {
+    after += static_cast<char>(c);
+  }
+  fclose(file);
+  if (after.size() != static_cast<std::size_t>(data + size - drawing) ||
+      std::memcmp(after.data(), drawing, after.size()) != 0) {
     std::abort();
   }
   return 0;
