@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "driver/converter_state.h"
@@ -19,12 +20,18 @@
 
 namespace {
 
+char runFolder[] = "/tmp/dxf2dat-fuzz-XXXXXX";
+
+void removeRunFolder() {
+  std::filesystem::remove_all(runFolder);
+}
+
 std::string makeRunFolder() {
-  char folder[] = "/tmp/dxf2dat-fuzz-XXXXXX";
-  if (mkdtemp(folder) == nullptr || chdir(folder) != 0) {
+  if (mkdtemp(runFolder) == nullptr || chdir(runFolder) != 0) {
     std::abort();
   }
-  return folder;
+  std::atexit(removeRunFolder);
+  return runFolder;
 }
 
 // Leaves the folder as each run starts: the drawing, two links, a folder.
