@@ -28,6 +28,17 @@ find_generator() {
   realpath "$candidate"
 }
 
+# Makes a scratch folder of this run's own under $BENCH_DIR (default
+# /tmp/dxf2dat-bench), so that runs at the same time cannot remove each
+# other's files, goes there, and removes it at exit. Sets work.
+enter_scratch_folder() {
+  local parent=${BENCH_DIR:-/tmp/dxf2dat-bench}
+  mkdir -p "$parent" && work=$(mktemp -d "$parent/run.XXXXXX") ||
+    die "cannot make a scratch folder in $parent"
+  trap 'rm -rf "$work"' EXIT
+  cd "$work" || die "cannot use $work"
+}
+
 require_gnu_time() {
   /usr/bin/time --version 2>&1 | grep -q GNU ||
     die "needs GNU time as /usr/bin/time (Debian package 'time')"

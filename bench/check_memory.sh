@@ -31,8 +31,7 @@ shift $((OPTIND - 1))
 require_gnu_time
 converter=$(find_converter "${1:-}")
 generator=$(find_generator "$converter")
-work=${BENCH_DIR:-/tmp/dxf2dat-bench}
-mkdir -p "$work" && cd "$work" || die "cannot use $work"
+enter_scratch_folder
 
 # Sets peak_kib and us_per_mb for one size.
 measure_size() {

@@ -28,8 +28,7 @@ shift $((OPTIND - 1))
 require_gnu_time
 converter=$(find_converter "${1:-}")
 generator=$(find_generator "$converter")
-work=${BENCH_DIR:-/tmp/dxf2dat-bench}
-mkdir -p "$work" && cd "$work" || die "cannot use $work"
+enter_scratch_folder
 
 labels=("cat > /dev/null" "wc -l" "dxf2dat, console > /dev/null"
         "dxf2dat, console > file")
