@@ -21,6 +21,8 @@ void resetConverterState() {
   state.inputPosition = 0;
   state.inputEnd = 0;
   state.inputExhausted = false;
+  state.recordBytesPending = 0;
+  state.consoleIsTerminal = false;
   state.dxfReadError = 0;
   state.datWriteError = 0;
   state.floatingPointTrapArmed = false;

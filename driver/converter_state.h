@@ -19,6 +19,8 @@ constexpr std::size_t nameBufferChars = 4096;
 constexpr std::size_t inputBlockChars = 256 * 1024;
 constexpr std::size_t inputSlackChars = 64;
 
+constexpr std::size_t recordBufferChars = 256 * 1024;
+
 struct ConverterState {
   // The console: where the dialogue and the record echo go, and where the
   // names come from. A run uses the process's standard streams.
@@ -39,12 +41,19 @@ struct ConverterState {
   std::int16_t arcRecordNo;
   std::int16_t circleRecordNo;
 
-  // The converted DXF data not yet taken by readDxfLine: carriage returns
-  // are already removed, and nothing after the first Ctrl-Z is kept.
+  // The DXF data not yet taken by readDxfLine, cut at the first Ctrl-Z;
+  // carriage returns are dropped as lines are taken from it.
   char inputBlock[inputBlockChars + inputSlackChars];
   std::size_t inputPosition;
   std::size_t inputEnd;
   bool inputExhausted;
+
+  // Records built but not yet written: the console and the DAT file get
+  // the same bytes, so one buffer serves both.
+  char recordBuffer[recordBufferChars];
+  std::size_t recordBytesPending;
+  // A terminal shows each record as soon as it is written.
+  bool consoleIsTerminal;
 
   // Failures remembered for the end of the run, as errno values; 0 if none.
   int dxfReadError;

@@ -11,23 +11,8 @@ constexpr char carriageReturn = '\r';
 constexpr char lineFeed = '\n';
 constexpr char ctrlZ = 26;
 
-// Removes every carriage return in place and gives the new length.
-std::size_t dropCarriageReturns(char* data, std::size_t length) {
-  char* first = static_cast<char*>(std::memchr(data, carriageReturn, length));
-  if (first == nullptr) {
-    return length;
-  }
-  std::size_t kept = static_cast<std::size_t>(first - data);
-  for (std::size_t i = kept + 1; i < length; ++i) {
-    char c = data[i];
-    data[kept] = c;
-    kept += c != carriageReturn;
-  }
-  return kept;
-}
-
-// Fills inputBlock with the next converted data. False when there is none
-// left: the file ended, a Ctrl-Z was met, or reading failed.
+// Fills inputBlock with the next data, cut at the first Ctrl-Z. False when
+// there is none left: the file ended, a Ctrl-Z was met, or reading failed.
 bool fillInputBlock() {
   while (!state.inputExhausted) {
     std::size_t length =
@@ -46,7 +31,6 @@ bool fillInputBlock() {
       length = static_cast<std::size_t>(ctrlZAt - state.inputBlock);
       state.inputExhausted = true;
     }
-    length = dropCarriageReturns(state.inputBlock, length);
     state.inputPosition = 0;
     state.inputEnd = length;
     if (length > 0) {
@@ -71,7 +55,7 @@ void startDxfInput() {
   state.dxfReadError = 0;
 }
 
-void readDxfLine() {
+void readDxfLineInPieces() {
   std::size_t stored = 0;
   while (stored < maxLineChars) {
     if (state.inputPosition == state.inputEnd && !fillInputBlock()) {
@@ -81,25 +65,14 @@ void readDxfLine() {
       }
       return;
     }
-    const char* from = state.inputBlock + state.inputPosition;
-    std::size_t available = state.inputEnd - state.inputPosition;
-    std::size_t take = std::min(available, maxLineChars - stored);
-    const char* lineEnd =
-        static_cast<const char*>(std::memchr(from, lineFeed, take));
-    if (lineEnd != nullptr) {
-      take = static_cast<std::size_t>(lineEnd - from) + 1;
+    char c = state.inputBlock[state.inputPosition++];
+    if (c == carriageReturn) {
+      continue;  // dropped wherever it stands, and not counted
     }
-    std::memcpy(state.currentLine + stored, from, take);
-    stored += take;
-    state.inputPosition += take;
-    if (lineEnd != nullptr) {
+    state.currentLine[stored++] = c;
+    if (c == lineFeed) {
       break;
     }
   }
   endLine(stored);
-}
-
-bool lineEquals(std::string_view text) {
-  return state.currentLineLength == text.size() &&
-         std::memcmp(state.currentLine, text.data(), text.size()) == 0;
 }

@@ -25,8 +25,10 @@ void endRunOnFloatingPointError(FloatingPointFault fault) {
   if (!state.floatingPointTrapArmed) {
     return;
   }
+  // The records written so far reach the console and the DAT file.
+  bool datClosed = closeDatFile();
   fflush(state.consoleOut);
-  if (!closeDatFile()) {
+  if (!datClosed) {
     reportFileFailure("write", state.datName, state.datWriteError);
   }
   fprintf(state.errorOut,

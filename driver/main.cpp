@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr std::size_t consoleBufferChars = 256 * 1024;
-char consoleBuffer[consoleBufferChars];
-
 // A closed standard stream would hand its number to the next file opened,
 // and the console echo would land in the DAT file.
 void keepStandardStreamsOpen() {
@@ -30,11 +27,6 @@ int main() {
   // The console echo is not data: a reader that goes away must not stop the
   // DAT file from being written whole.
   signal(SIGPIPE, SIG_IGN);
-  // A terminal shows each record as it is written; anything else gets it in
-  // large blocks.
-  if (!isatty(STDOUT_FILENO)) {
-    setvbuf(stdout, consoleBuffer, _IOFBF, consoleBufferChars);
-  }
   resetConverterState();
   state.floatingPointTrapArmed = true;
   return runConverter();

@@ -1,5 +1,7 @@
 #include "output/dat_writer.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -11,8 +13,6 @@ namespace {
 // The widest record: an A record of six widest real fields.
 constexpr std::size_t maxRecordChars =
     1 + 6 + 1 + 6 * (maxRealFieldChars + 1) + 1 + 2;
-constexpr std::size_t datBufferChars = 256 * 1024;
-char datBuffer[datBufferChars];
 
 void rememberDatWriteError() {
   if (state.datWriteError == 0) {
@@ -20,7 +20,27 @@ void rememberDatWriteError() {
   }
 }
 
-char* startRecord(char* out, char kind, std::int16_t number) {
+// The console gets the pending records first, then the DAT file.
+void writePendingRecords() {
+  if (!state.consoleIsTerminal) {
+    fwrite_unlocked(state.recordBuffer, 1, state.recordBytesPending,
+                    state.consoleOut);
+  }
+  // A failed write may still report the full count; the error flag tells.
+  if (fwrite_unlocked(state.recordBuffer, 1, state.recordBytesPending,
+                      state.datFile) != state.recordBytesPending ||
+      ferror_unlocked(state.datFile)) {
+    rememberDatWriteError();
+  }
+  state.recordBytesPending = 0;
+}
+
+// Where the next record is built: room for the widest one.
+char* startRecord(char kind, std::int16_t number) {
+  if (recordBufferChars - state.recordBytesPending < maxRecordChars) {
+    writePendingRecords();
+  }
+  char* out = state.recordBuffer + state.recordBytesPending;
   *out++ = kind;
   out = writeNumberField(out, number);
   *out++ = '=';
@@ -32,16 +52,15 @@ char* addRealField(char* out, double value) {
   return writeRealField(out, value);
 }
 
-void writeRecord(const char* record, char* end) {
+void endRecord(char* end) {
   *end++ = '\r';
   *end++ = '\n';
-  std::size_t length = static_cast<std::size_t>(end - record);
-  fwrite_unlocked(record, 1, length, state.consoleOut);
-  // A failed write may still report the full count; the error flag tells.
-  if (fwrite_unlocked(record, 1, length, state.datFile) != length ||
-      ferror_unlocked(state.datFile)) {
-    rememberDatWriteError();
+  char* record = state.recordBuffer + state.recordBytesPending;
+  auto length = static_cast<std::size_t>(end - record);
+  if (state.consoleIsTerminal) {
+    fwrite_unlocked(record, 1, length, state.consoleOut);
   }
+  state.recordBytesPending += length;
 }
 
 std::int16_t nextNumber(std::int16_t number) {
@@ -52,20 +71,18 @@ std::int16_t nextNumber(std::int16_t number) {
 }  // namespace
 
 void writeLineRecord(double x1, double y1, double x2, double y2) {
-  char record[maxRecordChars];
-  char* out = startRecord(record, 'L', state.lineRecordNo);
+  char* out = startRecord('L', state.lineRecordNo);
   out = writeRealField(out, x1);
   out = addRealField(out, y1);
   out = addRealField(out, x2);
   out = addRealField(out, y2);
-  writeRecord(record, out);
+  endRecord(out);
   state.lineRecordNo = nextNumber(state.lineRecordNo);
 }
 
 void writeArcRecord(double cx, double cy, double x1, double y1, double x2,
                     double y2, ArcDirection direction) {
-  char record[maxRecordChars];
-  char* out = startRecord(record, 'A', state.arcRecordNo);
+  char* out = startRecord('A', state.arcRecordNo);
   out = writeRealField(out, cx);
   out = addRealField(out, cy);
   out = addRealField(out, x1);
@@ -74,29 +91,39 @@ void writeArcRecord(double cx, double cy, double x1, double y1, double x2,
   out = addRealField(out, y2);
   *out++ = ',';
   *out++ = static_cast<char>(direction);
-  writeRecord(record, out);
+  endRecord(out);
   state.arcRecordNo = nextNumber(state.arcRecordNo);
 }
 
 void writeCircleRecord(double cx, double cy, double r) {
-  char record[maxRecordChars];
-  char* out = startRecord(record, 'C', state.circleRecordNo);
+  char* out = startRecord('C', state.circleRecordNo);
   out = writeRealField(out, cx);
   out = addRealField(out, cy);
   out = addRealField(out, r);
-  writeRecord(record, out);
+  endRecord(out);
   state.circleRecordNo = nextNumber(state.circleRecordNo);
 }
 
 void startDatOutput() {
   state.datWriteError = 0;
-  setvbuf(state.datFile, datBuffer, _IOFBF, datBufferChars);
+  state.recordBytesPending = 0;
+  int console = fileno(state.consoleOut);
+  state.consoleIsTerminal = console >= 0 && isatty(console) != 0;
+  // Records arrive in large blocks; a stream buffer would only copy them.
+  setvbuf(state.datFile, nullptr, _IONBF, 0);
+}
+
+void flushRecords() {
+  if (state.recordBytesPending > 0) {
+    writePendingRecords();
+  }
 }
 
 bool closeDatFile() {
   if (state.datFile == nullptr) {
     return state.datWriteError == 0;
   }
+  flushRecords();
   errno = 0;
   if (fclose(state.datFile) != 0) {
     rememberDatWriteError();

@@ -10,8 +10,10 @@ enum class ArcDirection : char {
 };
 
 // Each writer puts one record on the console, then the same text into
-// datFile, then advances its kind's counter. A failed write to datFile is
-// remembered in datWriteError; the console's outcome is not looked at.
+// datFile, then advances its kind's counter. Records are gathered and
+// written in large blocks, the console's copy first; a terminal gets each
+// record at once. A failed write to datFile is remembered in datWriteError;
+// the console's outcome is not looked at.
 void writeLineRecord(double x1, double y1, double x2, double y2);
 void writeArcRecord(double cx, double cy, double x1, double y1, double x2,
                     double y2, ArcDirection direction);
@@ -20,6 +22,9 @@ void writeCircleRecord(double cx, double cy, double r);
 // Gets the freshly opened datFile ready for records.
 void startDatOutput();
 
-// Flushes and closes datFile. False when its data did not all reach the
+// Writes the records gathered so far to the console and to datFile.
+void flushRecords();
+
+// Writes the gathered records, then flushes and closes datFile. False when its data did not all reach the
 // file, with the reason in datWriteError.
 bool closeDatFile();

@@ -13,6 +13,13 @@ constexpr int numberFieldWidth = 3;
 constexpr int decimals = 5;
 constexpr std::uint64_t decimalScale = 100000;  // 10 to the decimals
 
+// "00" to "99", for writing two digits at a time.
+constexpr char digitPairs[] =
+    "000102030405060708091011121314151617181920212223242526272829"
+    "303132333435363738394041424344454647484950515253545556575859"
+    "606162636465666768697071727374757677787980818283848586878889"
+    "90919293949596979899";
+
 // Below this magnitude the scaled value fits 64 bits and is worked out
 // here; above it the library's exact conversion takes over.
 constexpr double integerArithmeticLimit = 1e13;
@@ -40,6 +47,9 @@ std::uint64_t scaledMagnitude(std::uint64_t bits) {
     mantissa |= std::uint64_t{1} << mantissaBits;
     exponent = biasedExponent - exponentBias;
   }
+  if (mantissa == 0) {
+    return 0;
+  }
   Uint128 scaled = static_cast<Uint128>(mantissa) * decimalScale;
   if (exponent >= 0) {
     return static_cast<std::uint64_t>(scaled << exponent);
@@ -49,10 +59,13 @@ std::uint64_t scaledMagnitude(std::uint64_t bits) {
   if (shift > 71) {
     return 0;
   }
-  std::uint64_t quotient = static_cast<std::uint64_t>(scaled >> shift);
-  Uint128 remainder = scaled - (static_cast<Uint128>(quotient) << shift);
-  Uint128 half = static_cast<Uint128>(1) << (shift - 1);
-  if (remainder > half || (remainder == half && (quotient & 1) != 0)) {
+  // One bit more than the result, for the rounding bit; whether anything
+  // lies below it follows from the trailing zeros: 10^5 brings five.
+  auto withRoundingBit = static_cast<std::uint64_t>(scaled >> (shift - 1));
+  std::uint64_t quotient = withRoundingBit >> 1;
+  bool roundingBit = (withRoundingBit & 1) != 0;
+  bool belowRoundingBit = __builtin_ctzll(mantissa) + 5 < shift - 1;
+  if (roundingBit && (belowRoundingBit || (quotient & 1) != 0)) {
     ++quotient;
   }
   return quotient;
@@ -72,29 +85,48 @@ char* writeRealField(char* out, double value) {
   if (!(value < integerArithmeticLimit && value > -integerArithmeticLimit)) {
     return writeLargeRealField(out, value);
   }
-  std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+  auto bits = std::bit_cast<std::uint64_t>(value);
   std::uint64_t scaled = scaledMagnitude(bits);
   std::uint64_t integerPart = scaled / decimalScale;
-  std::uint64_t fraction = scaled % decimalScale;
+  auto fraction = static_cast<unsigned>(scaled % decimalScale);
+  bool negative = (bits >> 63) != 0;
 
-  // Right to left into a scratch of the widest text this path makes.
-  char text[24];
-  char* end = text + sizeof text;
-  char* start = end;
-  for (int i = 0; i < decimals; ++i) {
-    *--start = static_cast<char>('0' + fraction % 10);
-    fraction /= 10;
+  // Nearly every value fits the 11 characters; only a longer one is
+  // measured.
+  std::size_t width = realFieldWidth;
+  if (integerPart >= (negative ? 10000u : 100000u)) {
+    std::size_t integerDigits = 1;
+    for (std::uint64_t rest = integerPart; rest >= 10; rest /= 10) {
+      ++integerDigits;
+    }
+    width = negative + integerDigits + 1 + decimals;
   }
-  *--start = '.';
-  do {
-    *--start = static_cast<char>('0' + integerPart % 10);
-    integerPart /= 10;
-  } while (integerPart != 0);
-  if ((bits >> 63) != 0) {
-    *--start = '-';
+  std::memcpy(out, "           ", realFieldWidth);
+
+  // Right to left from the field's end, two digits at a time.
+  char* end = out + width;
+  char* p = end - 2;
+  std::memcpy(p, digitPairs + 2 * (fraction % 100), 2);
+  fraction /= 100;
+  p -= 2;
+  std::memcpy(p, digitPairs + 2 * (fraction % 100), 2);
+  *--p = static_cast<char>('0' + fraction / 100);
+  *--p = '.';
+  while (integerPart >= 100) {
+    p -= 2;
+    std::memcpy(p, digitPairs + 2 * (integerPart % 100), 2);
+    integerPart /= 100;
   }
-  return padLeft(out, start, static_cast<std::size_t>(end - start),
-                 realFieldWidth);
+  if (integerPart >= 10) {
+    p -= 2;
+    std::memcpy(p, digitPairs + 2 * integerPart, 2);
+  } else {
+    *--p = static_cast<char>('0' + integerPart);
+  }
+  if (negative) {
+    *--p = '-';
+  }
+  return end;
 }
 
 char* writeNumberField(char* out, std::int16_t number) {

@@ -1,5 +1,7 @@
 #include "translators/group_value.h"
 
+#include <cmath>
+
 #include "driver/converter_state.h"
 #include "driver/dxf_reader.h"
 #include "translators/reals.h"
@@ -29,5 +31,9 @@ bool valueLineMissing() {
 }
 
 double storeValueLine() {
-  return storeReal(extended(parseDxfReal(state.currentLine)));
+  double value = parseDxfReal(state.currentLine);
+  if (!std::isfinite(value)) [[unlikely]] {
+    reportNonFiniteReal(value);
+  }
+  return value;
 }

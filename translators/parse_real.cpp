@@ -133,9 +133,43 @@ double convertMagnitude(const DecimalNumber& number) {
   return value;
 }
 
+// The form exporters write, "-123.456789", with at most 15 digits: exact in
+// 53 bits, so the one division rounds correctly. False for anything else,
+// which the general path then reads from the start.
+bool parsePlainDecimal(const char* p, double* value) {
+  bool negative = *p == '-';
+  p += negative;
+  std::uint64_t mantissa = 0;
+  const char* start = p;
+  for (; isDigit(*p); ++p) {
+    mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+  }
+  auto integerDigits = static_cast<int>(p - start);
+  int fractionDigits = 0;
+  if (*p == '.') {
+    const char* fraction = ++p;
+    for (; isDigit(*p); ++p) {
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+    }
+    fractionDigits = static_cast<int>(p - fraction);
+  }
+  int digits = integerDigits + fractionDigits;
+  if (digits == 0 || digits > 15 || *p == 'e' || *p == 'E') {
+    return false;
+  }
+  double magnitude =
+      static_cast<double>(mantissa) / exactPowersOfTen[fractionDigits];
+  *value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 }  // namespace
 
 double parseDxfReal(const char* text) {
+  double value;
+  if (parsePlainDecimal(text, &value)) {
+    return value;
+  }
   const char* p = text;
   while (isBlank(*p)) {
     ++p;

@@ -8,12 +8,7 @@
 static_assert(LDBL_MANT_DIG == 64,
               "the record arithmetic needs the 64-bit-significand long double");
 
-double storeReal(long double value) {
-  auto stored = static_cast<double>(value);
-  if (std::isinf(stored)) {
-    endRunOnFloatingPointError(FloatingPointFault::overflow);
-  } else if (std::isnan(stored)) {
-    endRunOnFloatingPointError(FloatingPointFault::domain);
-  }
-  return stored;
+void reportNonFiniteReal(double stored) {
+  endRunOnFloatingPointError(std::isnan(stored) ? FloatingPointFault::domain
+                                                : FloatingPointFault::overflow);
 }

@@ -3,6 +3,7 @@
 #include "driver/converter_state.h"
 #include "driver/dxf_reader.h"
 #include "driver/entity_scanner.h"
+#include "output/dat_writer.h"
 
 void ConverterTest::SetUp() {
   resetConverterState();
@@ -35,12 +36,16 @@ void ConverterTest::convert(const std::string& dxf) {
 }
 
 std::string ConverterTest::consoleText() {
+  if (state.datFile != nullptr) {
+    flushRecords();
+  }
   fflush(console);
   return std::string(consoleBuffer, consoleSize);
 }
 
 std::string ConverterTest::datText() {
   if (state.datFile != nullptr) {
+    flushRecords();
     fflush(state.datFile);
   }
   return std::string(datBuffer, datSize);

@@ -14,7 +14,8 @@
 namespace {
 
 // A stream whose n-th read or write call, and every one after it, fails;
-// reads hand out at most `chunk` bytes a call so that a drawing takes many.
+// reads hand out at most `chunk` bytes a call so that a drawing can take
+// many.
 struct FailingStream {
   std::string data;
   std::size_t position = 0;
@@ -66,22 +67,31 @@ int closeStream(void* cookie) {
 FILE* openFailing(FailingStream* s, const char* mode) {
   FILE* stream =
       fopencookie(s, mode, {readStream, writeStream, nullptr, closeStream});
-  setvbuf(stream, nullptr, _IONBF, 0);  // one call per record written
+  setvbuf(stream, nullptr, _IONBF, 0);  // one call per block
   return stream;
 }
 
-const std::string drawing =
+const std::string smallDrawing =
     "  0\nSECTION\n  2\nENTITIES\n"
     "  0\nLINE\n 10\n1\n 20\n2\n 11\n3\n 21\n4\n"
     "  0\nCIRCLE\n 10\n1\n 20\n2\n 40\n3\n"
     "  0\nARC\n 10\n1\n 20\n2\n 40\n3\n 50\n0\n 51\n90\n"
     "  0\nPOLYLINE\n 70\n1\n  0\nVERTEX\n 10\n0\n 20\n0\n 42\n1\n"
     "  0\nVERTEX\n 10\n1\n 20\n0\n  0\nSEQEND\n  0\nENDSEC\n  0\nEOF\n";
-constexpr int recordsInDrawing = 5;
+
+// Records reach the DAT file in large blocks: this drawing's take several.
+std::string largeDrawing() {
+  std::string text = "  0\nSECTION\n  2\nENTITIES\n";
+  for (int i = 0; i < 20000; ++i) {
+    text += "  0\nLINE\n 10\n1\n 20\n2\n 11\n3\n 21\n4\n";
+  }
+  return text + "  0\nENDSEC\n";
+}
 
 class IoFailure : public ConverterTest {
  protected:
-  int convertWith(FailingStream* dxf, FailingStream* dat) {
+  int convertWith(FailingStream* dxf, FailingStream* dat,
+                  const std::string& drawing = smallDrawing) {
     fclose(state.datFile);
     std::strcpy(state.dxfName, "part.dxf");
     std::strcpy(state.datName, "part.dat");
@@ -104,26 +114,27 @@ class IoFailure : public ConverterTest {
   }
 };
 
-TEST_F(IoFailure, NothingFailsNothingReported) {
-  FailingStream dxf;
-  FailingStream dat;
-  EXPECT_EQ(convertWith(&dxf, &dat), 0);
-  EXPECT_EQ(messages(), "");
-  EXPECT_EQ(dat.calls, recordsInDrawing);
-}
-
 TEST_F(IoFailure, EveryWriteToTheDatFile) {
-  for (int n = 1; n <= recordsInDrawing; ++n) {
+  const std::string drawing = largeDrawing();
+  FailingStream clean;
+  FailingStream cleanDat;
+  clean.chunk = 1 << 20;
+  ASSERT_EQ(convertWith(&clean, &cleanDat, drawing), 0);
+  EXPECT_EQ(messages(), "");
+  ASSERT_GT(cleanDat.calls, 2);
+  for (int n = 1; n <= cleanDat.calls; ++n) {
     SCOPED_TRACE(n);
     TearDown();
     SetUp();
     FailingStream dxf;
     FailingStream dat;
+    dxf.chunk = 1 << 20;
     dat.failAtCall = n;
-    EXPECT_EQ(convertWith(&dxf, &dat), 255);
+    EXPECT_EQ(convertWith(&dxf, &dat, drawing), 255);
     EXPECT_EQ(messages(), errorLine("write", "part.dat"));
-    // Records before the failing one reached the file; the console has all.
-    EXPECT_EQ(std::count(dat.written.begin(), dat.written.end(), '\n'), n - 1);
+    // What reached the file before the failure is whole and in order.
+    EXPECT_LT(dat.written.size(), cleanDat.written.size());
+    EXPECT_EQ(cleanDat.written.compare(0, dat.written.size(), dat.written), 0);
   }
 }
 
@@ -131,6 +142,7 @@ TEST_F(IoFailure, EveryReadOfTheDrawing) {
   FailingStream clean;
   FailingStream cleanDat;
   ASSERT_EQ(convertWith(&clean, &cleanDat), 0);
+  EXPECT_EQ(messages(), "");
   for (int n = 1; n <= clean.calls; ++n) {
     SCOPED_TRACE(n);
     TearDown();
