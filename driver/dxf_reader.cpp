@@ -31,6 +31,9 @@ bool fillInputBlock() {
       length = static_cast<std::size_t>(ctrlZAt - state.inputBlock);
       state.inputExhausted = true;
     }
+    // Zeros after the data: the short-line reader's look-ahead finds no
+    // line feed there.
+    std::memset(state.inputBlock + length, 0, inputSlackChars);
     state.inputPosition = 0;
     state.inputEnd = length;
     if (length > 0) {
@@ -48,6 +51,7 @@ void endLine(std::size_t stored) {
 }  // namespace
 
 void startDxfInput() {
+  std::memset(state.inputBlock, 0, inputSlackChars);
   state.inputPosition = 0;
   state.inputEnd = 0;
   state.inputExhausted = false;

@@ -29,37 +29,29 @@ void readDxfLineInPieces();
 // line of a drawing does, with no carriage return in it but one right before
 // its line feed: taken with one load and one store. False for anything else.
 inline bool readShortLine() {
-  constexpr char lineFeed = '\n';
-  constexpr char carriageReturn = '\r';
-  std::size_t available = state.inputEnd - state.inputPosition;
   const char* from = state.inputBlock + state.inputPosition;
-  // The block has slack after its end, so the load stays inside it.
+  // The block is followed by zero bytes, so the load stays inside it and
+  // finds no line feed beyond the data.
   __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
   auto lineFeeds = static_cast<unsigned>(
-      _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(lineFeed))));
-  if (available < 16) {
-    lineFeeds &= (1u << available) - 1;
-  }
+      _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
   if (lineFeeds == 0) {
     return false;
   }
-  auto end = static_cast<unsigned>(__builtin_ctz(lineFeeds));
-  unsigned returns = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
-                         bytes, _mm_set1_epi8(carriageReturn)))) &
-                     ((1u << end) - 1);
-  std::size_t length = end + 1;
-  if (returns == 0) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(state.currentLine), bytes);
-  } else if (returns == 1u << (end - 1)) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(state.currentLine), bytes);
-    state.currentLine[end - 1] = lineFeed;
-    length = end;
-  } else {
+  unsigned lineFeed = lineFeeds & (0u - lineFeeds);  // the first one
+  unsigned returns = static_cast<unsigned>(_mm_movemask_epi8(
+                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')))) &
+                     (lineFeed - 1);
+  if (returns != 0 && returns != lineFeed >> 1) {
     return false;
   }
-  state.inputPosition += end + 1;
+  auto end = static_cast<std::size_t>(__builtin_ctz(lineFeeds));
+  std::size_t length = end + 1 - (returns != 0);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(state.currentLine), bytes);
+  state.currentLine[length - 1] = '\n';
   state.currentLine[length] = '\0';
   state.currentLineLength = length;
+  state.inputPosition += end + 1;
   return true;
 }
 
