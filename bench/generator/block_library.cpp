@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "drawing_layout.hpp"
-#include "dxf_sink.hpp"
-#include "entity_primitives.hpp"
+#include "drawing_layout.h"
+#include "dxf_sink.h"
+#include "entity_primitives.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "drawing_layout.hpp"
-#include "dxf_sink.hpp"
+#include "drawing_layout.h"
+#include "dxf_sink.h"
 
 namespace {
 

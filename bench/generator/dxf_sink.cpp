@@ -1,8 +1,8 @@
-#include "dxf_sink.hpp"
+#include "dxf_sink.h"
 
 #include <cstring>
 
-#include "fixed_point.hpp"
+#include "fixed_point.h"
 
 namespace {
 

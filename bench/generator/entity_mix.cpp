@@ -1,12 +1,12 @@
-#include "entity_mix.hpp"
+#include "entity_mix.h"
 
 #include <algorithm>
 #include <span>
 #include <string_view>
 
-#include "drawing_layout.hpp"
-#include "dxf_sink.hpp"
-#include "random_source.hpp"
+#include "drawing_layout.h"
+#include "dxf_sink.h"
+#include "random_source.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <span>
 
-#include "drawing_layout.hpp"
-#include "dxf_sink.hpp"
-#include "entity_mix.hpp"
-#include "random_source.hpp"
+#include "drawing_layout.h"
+#include "dxf_sink.h"
+#include "entity_mix.h"
+#include "random_source.h"
 
 namespace {
 

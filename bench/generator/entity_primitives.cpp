@@ -1,6 +1,6 @@
-#include "entity_primitives.hpp"
+#include "entity_primitives.h"
 
-#include "dxf_sink.hpp"
+#include "dxf_sink.h"
 
 void beginEntity(DxfSink& sink, std::string_view name,
                  const EntityStyle& style) {

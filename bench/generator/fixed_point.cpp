@@ -1,4 +1,4 @@
-#include "fixed_point.hpp"
+#include "fixed_point.h"
 
 namespace {
 

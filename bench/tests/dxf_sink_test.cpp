@@ -1,4 +1,4 @@
-#include "dxf_sink.hpp"
+#include "dxf_sink.h"
 
 #include <gtest/gtest.h>
 

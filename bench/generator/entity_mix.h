@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "entity_primitives.hpp"
+#include "entity_primitives.h"
 
 class DxfSink;
 class RandomSource;

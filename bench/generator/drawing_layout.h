@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "fixed_point.hpp"
+#include "fixed_point.h"
 
 // What the sections of one drawing share: the sheet, the layers and the
 // names of the blocks. No name here equals an entity or section name, since
