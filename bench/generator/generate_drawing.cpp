@@ -6,6 +6,7 @@
 // BYTES may end in k, M or G (powers of 1000). The file comes out within
 // one entity (under 2 kB) of the size asked for.
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
