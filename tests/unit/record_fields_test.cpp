@@ -97,6 +97,10 @@ TEST(RecordFields, RealFieldEqualsStandardConversion) {
       expectSame(value);
     }
   }
+  for (int fraction = 0; fraction < 100000; ++fraction) {
+    expectSame(7.0 + fraction / 100000.0);
+    expectSame(-(fraction / 100000.0));
+  }
   for (double value = 9.9e12; value < 1.01e13; value += 1234567.890625) {
     expectSame(value);
   }
