@@ -25,6 +25,6 @@ void startDatOutput();
 // Writes the records gathered so far to the console and to datFile.
 void flushRecords();
 
-// Writes the gathered records, then flushes and closes datFile. False when its data did not all reach the
-// file, with the reason in datWriteError.
+// Writes the gathered records, then flushes and closes datFile. False when
+// its data did not all reach the file, with the reason in datWriteError.
 bool closeDatFile();
