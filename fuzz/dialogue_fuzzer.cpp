@@ -58,6 +58,10 @@ void resetRunFolder(const std::uint8_t* drawing, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
+  static const std::uint8_t nothing = 0;
+  if (size == 0) {
+    data = &nothing;  // the library calls below want a real pointer
+  }
   static const std::string folder = makeRunFolder();
   static const int folderMade = mkdir("folder.dxf", 0755);
   (void)folderMade;
@@ -73,7 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   resetRunFolder(drawing, static_cast<std::size_t>(data + size - drawing));
 
   resetConverterState();
-  std::string typed(reinterpret_cast<const char*>(data), typedSize);
+  std::string typed;
+  if (typedSize > 0) {
+    typed.assign(reinterpret_cast<const char*>(data), typedSize);
+  }
   typed.reserve(typed.size() + 1);
   state.consoleIn = fmemopen(typed.data(), typed.size(), "r");
   state.consoleOut = fopen("/dev/null", "w");

@@ -14,7 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   resetConverterState();
   // fmemopen wants a writable buffer of at least one byte.
   char* dxf = static_cast<char*>(std::malloc(size + 1));
-  std::memcpy(dxf, data, size);
+  if (size > 0) {
+    std::memcpy(dxf, data, size);
+  }
   char* console = nullptr;
   std::size_t consoleSize = 0;
   char* dat = nullptr;
