@@ -33,8 +33,10 @@ MapResult PlanarMapper::circle(const Affine& map, Vec3 centre, double radius) {
     return {};
   }
   PlaneView view = viewOf(map);
-  if (!view.similar)
-    return {MapKind::kDropped, 0};
+  if (!view.similar) {
+    return ellipse(flatCentre, radius * view.unitX, radius * view.unitY, 0,
+                   2 * kPi);
+  }
   sink_.circle(flatCentre, radius * length(view.unitX));
   return {};
 }
@@ -47,8 +49,14 @@ MapResult PlanarMapper::arc(const Affine& map, Vec3 centre, double radius,
     return {};
   }
   PlaneView view = viewOf(map);
-  if (!view.similar)
-    return {MapKind::kDropped, 0};
+  if (!view.similar) {
+    double sweep = normalizedDegrees(endDegrees - startDegrees);
+    if (sweep == 0)
+      sweep = 360;
+    double t0 = startDegrees * (kPi / 180);
+    return ellipse(flatCentre, radius * view.unitX, radius * view.unitY, t0,
+                   t0 + sweep * (kPi / 180));
+  }
   double turn = directionDegrees(view.unitX);
   double newRadius = radius * length(view.unitX);
   // Seen mirrored, the arc runs the other way: its end becomes its start.

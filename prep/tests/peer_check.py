@@ -17,6 +17,8 @@ import sys
 
 try:
     import ezdxf
+    import ezdxf.disassemble
+    import ezdxf.math
     from ezdxf.math import Vec3
 except ImportError:
     print("peer_check: ezdxf is not installed for /usr/bin/python3: skipped")
@@ -161,6 +163,117 @@ def check_exact(dxfprep, work, name, build):
     return count
 
 
+# ---- inserts and curves: same drawing within the tolerance ---------------
+
+CURVE_TOLERANCE = 0.01
+
+
+def add_blocks_and_curves(doc, rng):
+    inner = doc.blocks.new("INNER")
+    inner.add_circle((1, 1), 2)
+    inner.add_arc((0, 0), 3, 20, 250)
+    inner.add_lwpolyline([(0, 0, 0, 0, 0.7), (4, 0, 0, 0, -0.3), (4, 3)],
+                         format="xyseb")
+    inner.add_ellipse((2, -2), major_axis=(2, 1), ratio=0.5)
+    outer = doc.blocks.new("OUTER", base_point=(1, 2))
+    outer.add_blockref("INNER", (5, 5), dxfattribs={"rotation": 33})
+    outer.add_line((0, 0), (7, 1))
+    msp = doc.modelspace()
+    for _ in range(6):
+        msp.add_blockref("INNER", (coordinate(rng) / 20, coordinate(rng) / 20), dxfattribs={
+            "xscale": rng.choice([1, 2, -1.5]), "yscale": rng.choice([1, 0.5, -1]),
+            "rotation": rng.uniform(0, 360)})
+    # Nested under a non-uniform scale, ezdxf moves, turns and scales the
+    # inner reference instead of composing the maps, which cannot hold the
+    # shear; the outer reference is therefore scaled uniformly here.
+    msp.add_blockref("OUTER", (-20, 30), dxfattribs={
+        "xscale": -1.5, "yscale": 1.5, "rotation": 10})
+    array = msp.add_blockref("INNER", (30, -30), dxfattribs={"rotation": 15})
+    array.dxf.column_count, array.dxf.row_count = 3, 2
+    array.dxf.column_spacing, array.dxf.row_spacing = 12, 9
+    msp.add_ellipse((0, 0), major_axis=(10, 4), ratio=0.3, start_param=1, end_param=5)
+    msp.add_ellipse((10, 10), major_axis=(-3, 8), ratio=0.6)
+    msp.add_arc((40, 40), 6, 30, 300, dxfattribs={"extrusion": (0.3, 0.4, 0.866)})
+    msp.add_open_spline([(0, 0), (10, 20), (20, -10), (30, 15), (40, 0)], degree=3)
+    msp.add_rational_spline([(0, 50), (10, 70), (20, 50), (30, 60)],
+                            weights=[1, 4, 0.5, 1], degree=2)
+    closed = ezdxf.math.closed_uniform_bspline(
+        [Vec3(-40, -40), Vec3(-20, -45), Vec3(-15, -25), Vec3(-35, -20)], order=4)
+    msp.add_spline().apply_construction_tool(closed)
+
+
+def curve_samples(entity, step):
+    """Points along what the entity draws, seen from above."""
+    kind = entity.dxftype()
+    if kind in ("LWPOLYLINE", "POLYLINE"):
+        return [p for part in entity.virtual_entities() for p in curve_samples(part, step)]
+    if kind == "LINE":
+        a, b = Vec3(entity.dxf.start), Vec3(entity.dxf.end)
+        count = max(1, int(a.distance(b) / step))
+        return [a.lerp(b, k / count).vec2 for k in range(count + 1)]
+    if kind in ("ARC", "CIRCLE"):
+        ocs, centre, radius = entity.ocs(), Vec3(entity.dxf.center), entity.dxf.radius
+        start, span = 0.0, 360.0
+        if kind == "ARC":
+            start = entity.dxf.start_angle
+            span = (entity.dxf.end_angle - start) % 360 or 360
+        count = max(8, int(math.radians(span) * abs(radius) / step))
+        return [ocs.to_wcs(centre + Vec3.from_deg_angle(start + span * k / count, radius)).vec2
+                for k in range(count + 1)]
+    if kind == "ELLIPSE":
+        tool = entity.construction_tool()
+        t0, t1 = tool.start_param, tool.end_param
+        if t1 <= t0:
+            t1 += 2 * math.pi
+        count = int((t1 - t0) * tool.major_axis.magnitude / step) + 8
+        return [v.vec2 for v in tool.vertices([t0 + (t1 - t0) * k / count
+                                               for k in range(count + 1)])]
+    if kind == "SPLINE":
+        # The curve is defined from the knot at its degree to the knot at
+        # its control point count; unclamped knots run on beyond that.
+        tool = entity.construction_tool()
+        knots = tool.knots()
+        t0, t1 = knots[tool.degree], knots[tool.count]
+        count = 5000
+        return [v.vec2 for v in tool.points([t0 + (t1 - t0) * k / count
+                                             for k in range(count + 1)])]
+    return []
+
+
+def chains(entities, step):
+    return [curve_samples(e, step) for e in entities]
+
+
+def worst_gap(points, chain_list):
+    sys.path.insert(0, str(pathlib.Path(__file__).parent))
+    from curve_bounds import SegmentIndex
+    index = SegmentIndex([], 4 * CURVE_TOLERANCE)
+    for chain in chain_list:
+        for a, b in zip(chain, chain[1:]):
+            for key in index._cells(a, b):
+                index.grid.setdefault(key, []).append((a, b))
+    return max(index.distance(p) for p in points)
+
+
+def check_within_tolerance(dxfprep, work, name, seed):
+    source, target = work / f"{name}.dxf", work / f"{name}.out.dxf"
+    doc = ezdxf.new("R2000")
+    add_blocks_and_curves(doc, random.Random(seed))
+    doc.saveas(source)
+    subprocess.run([dxfprep, "--quiet", "--tolerance", str(CURVE_TOLERANCE),
+                    str(source), str(target)], check=True)
+    reference = [e for e in ezdxf.disassemble.recursive_decompose(doc.modelspace())]
+    output = list(load_output(target).modelspace())
+    truth = chains(reference, CURVE_TOLERANCE / 2)
+    ours = chains(output, CURVE_TOLERANCE)
+    away = worst_gap([p for chain in ours for p in chain], truth)
+    missed = worst_gap([p for chain in truth for p in chain], ours)
+    # The reference chains are flattened finely; their own error is tiny.
+    if max(away, missed) > CURVE_TOLERANCE * 1.01:
+        raise AssertionError(f"{name}: output strays {away}, misses {missed}")
+    return away, missed
+
+
 def main():
     dxfprep, work = sys.argv[1], pathlib.Path(sys.argv[2])
     work.mkdir(parents=True, exist_ok=True)
@@ -175,7 +288,16 @@ def main():
         except AssertionError as error:
             failures += 1
             print(f"peer_check: FAILED {error}")
-    passed = len(checks) - failures
+    for seed in range(2):
+        name = f"blocks_curves_{seed}"
+        try:
+            away, missed = check_within_tolerance(dxfprep, work, name, seed)
+            print(f"peer_check: {name}: within {max(away, missed):.2e} "
+                  f"of ezdxf's explode and curves")
+        except AssertionError as error:
+            failures += 1
+            print(f"peer_check: FAILED {error}")
+    passed = len(checks) + 2 - failures
     print(f"{passed} passed, {failures} failed")
     return 1 if failures else 0
 
