@@ -81,7 +81,10 @@ inline bool lineEquals(std::string_view text) {
            loadWord<std::uint64_t>(line + length - 8) ==
                loadWord<std::uint64_t>(wanted + length - 8);
   }
-  if (length >= 4 && length < 8) {
+  if (length == 4) {  // every group-code line
+    return loadWord<std::uint32_t>(line) == loadWord<std::uint32_t>(wanted);
+  }
+  if (length > 4 && length < 8) {
     return loadWord<std::uint32_t>(line) == loadWord<std::uint32_t>(wanted) &&
            loadWord<std::uint32_t>(line + length - 4) ==
                loadWord<std::uint32_t>(wanted + length - 4);
