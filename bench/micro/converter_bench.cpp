@@ -65,13 +65,19 @@ void parseValueLines(benchmark::State& bench) {
 }
 BENCHMARK(parseValueLines);
 
-void writeRealFields(benchmark::State& bench) {
+// Coordinates of a drawing of a few metres, in millimetres.
+std::vector<double> randomCoordinates() {
   std::mt19937_64 random(9);
   std::uniform_real_distribution<double> coordinates(-5000.0, 5000.0);
   std::vector<double> values(4096);
   for (double& value : values) {
     value = coordinates(random);
   }
+  return values;
+}
+
+void writeRealFields(benchmark::State& bench) {
+  std::vector<double> values = randomCoordinates();
   char out[maxRealFieldChars + 16];
   std::size_t i = 0;
   for (auto _ : bench) {
@@ -82,12 +88,7 @@ void writeRealFields(benchmark::State& bench) {
 BENCHMARK(writeRealFields);
 
 void standardRealFields(benchmark::State& bench) {
-  std::mt19937_64 random(9);
-  std::uniform_real_distribution<double> coordinates(-5000.0, 5000.0);
-  std::vector<double> values(4096);
-  for (double& value : values) {
-    value = coordinates(random);
-  }
+  std::vector<double> values = randomCoordinates();
   char out[maxRealFieldChars + 16];
   std::size_t i = 0;
   for (auto _ : bench) {
