@@ -1,5 +1,6 @@
 #include "curve_approx.h"
 
+#include <array>
 #include <cmath>
 
 namespace dxfprep {
@@ -41,6 +42,8 @@ Arc arcOfBulge(Vec2 a, Vec2 b, double bulge) {
   return {centre, length(a - centre)};
 }
 
+using Samples = std::array<Vec2, kSamplesPerPiece>;
+
 class Approximator {
  public:
   Approximator(const CurveFunction& curve, double tolerance)
@@ -49,9 +52,10 @@ class Approximator {
   void piece(double t0, double t1, Vec2 start, Vec2 end, int depth) {
     double middle = (t0 + t1) / 2;
     Vec2 mid = curve_(middle);
-    std::vector<Vec2> samples;
+    Samples samples;
     for (int k = 1; k <= kSamplesPerPiece; ++k) {
-      samples.push_back(curve_(t0 + (t1 - t0) * k / (kSamplesPerPiece + 1)));
+      samples[static_cast<size_t>(k - 1)] =
+          curve_(t0 + (t1 - t0) * k / (kSamplesPerPiece + 1));
     }
     bool last = depth >= kDeepestSplit;
     if (fitsChord(samples, start, end) || last) {
@@ -71,7 +75,7 @@ class Approximator {
   std::vector<PolyVertex> vertices_;
 
  private:
-  bool fitsChord(const std::vector<Vec2>& samples, Vec2 a, Vec2 b) const {
+  bool fitsChord(const Samples& samples, Vec2 a, Vec2 b) const {
     for (Vec2 p : samples) {
       if (distanceToSegment(p, a, b) > allowed_)
         return false;
@@ -79,8 +83,7 @@ class Approximator {
     return true;
   }
 
-  bool fitsArc(const std::vector<Vec2>& samples, Vec2 a, Vec2 b,
-               double bulge) const {
+  bool fitsArc(const Samples& samples, Vec2 a, Vec2 b, double bulge) const {
     if (bulge == 0)
       return false;
     Arc arc = arcOfBulge(a, b, bulge);

@@ -26,7 +26,9 @@ EntityConverter::EntityConverter(ShapeSink& sink, Report& report,
 void EntityConverter::convert(const Entity& entity, EntitySource& source,
                               const Affine& placement) {
   const std::string& name = entity.name;
-  if (name == "LINE") {
+  if (entity.integer(67, 0) == 1) {
+    leavePaperSpace(entity, source);
+  } else if (name == "LINE") {
     convertLine(entity, placement);
   } else if (name == "CIRCLE") {
     convertCircle(entity, placement);
@@ -161,6 +163,16 @@ void EntityConverter::explodeBlock(const Block& block, const Affine& placement,
     convert(*entity, source, placement);
   }
   openBlocks_.pop_back();
+}
+
+// Title blocks and viewports of a layout: not part of the part itself.
+void EntityConverter::leavePaperSpace(const Entity& entity,
+                                      EntitySource& source) {
+  if (entity.name == "POLYLINE")
+    readPolyline(entity, source);
+  if (entity.name == "INSERT")
+    skipAttributes(entity, source);
+  report_.count(entity.name + " in paper space", Outcome::kLeftOut);
 }
 
 // An INSERT with attributes is followed by ATTRIB entities and a SEQEND.

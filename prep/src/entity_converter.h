@@ -35,6 +35,7 @@ class EntityConverter {
   void convertInsert(const Entity& entity, EntitySource& source,
                      const Affine& placement);
   void explodeBlock(const Block& block, const Affine& placement, long line);
+  void leavePaperSpace(const Entity& entity, EntitySource& source);
   void skipAttributes(const Entity& insert, EntitySource& source);
   void record(const std::string& type, const MapResult& result, bool exact);
 

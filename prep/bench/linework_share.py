@@ -1,0 +1,142 @@
+#!/usr/bin/python3
+"""Measures how much of each drawing's linework reaches the DAT file, with
+and without dxfprep.
+
+The reference is the length, seen from above, of everything in model space
+that ezdxf reads as lines and curves (block references and dimensions
+exploded, curves flattened finely). The DAT length is the length of the L, A
+and C records the converter writes. A share above 100 % (records made of
+misread groups) is counted as 100 %.
+
+Usage: linework_share.py DXFPREP DXF2DAT FILE.dxf...   (prints a table and a
+summary; needs python3-ezdxf)
+"""
+import math
+import multiprocessing
+import pathlib
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+import ezdxf
+import ezdxf.disassemble
+from ezdxf import recover
+from ezdxf.math import Vec3
+
+CURVES = {"LINE", "ARC", "CIRCLE", "ELLIPSE", "SPLINE", "LWPOLYLINE", "POLYLINE"}
+
+
+def chain_length(points):
+    return sum(math.dist(a, b) for a, b in zip(points, points[1:]))
+
+
+def entity_length(entity):
+    kind = entity.dxftype()
+    if kind in ("LWPOLYLINE", "POLYLINE"):
+        return sum(entity_length(part) for part in entity.virtual_entities())
+    if kind == "LINE":
+        return math.dist(Vec3(entity.dxf.start).vec2, Vec3(entity.dxf.end).vec2)
+    if kind in ("ARC", "CIRCLE"):
+        ocs, centre, radius = entity.ocs(), Vec3(entity.dxf.center), entity.dxf.radius
+        start, span = 0.0, 360.0
+        if kind == "ARC":
+            start = entity.dxf.start_angle
+            span = (entity.dxf.end_angle - start) % 360 or 360
+        count = max(8, int(span))
+        return chain_length([ocs.to_wcs(centre + Vec3.from_deg_angle(
+            start + span * k / count, radius)).vec2 for k in range(count + 1)])
+    if kind in ("ELLIPSE", "SPLINE"):
+        size = 1.0
+        if kind == "ELLIPSE":
+            size = Vec3(entity.dxf.major_axis).magnitude
+        return chain_length([v.vec2 for v in entity.flattening(size * 1e-5)])
+    return 0.0
+
+
+def reference_length(path):
+    try:
+        doc = ezdxf.readfile(path)
+    except Exception:
+        doc, _ = recover.readfile(path)
+    total = 0.0
+    for entity in ezdxf.disassemble.recursive_decompose(doc.modelspace()):
+        if entity.dxftype() in CURVES:
+            try:
+                total += entity_length(entity)
+            except Exception:
+                pass
+    return total
+
+
+def dat_length(path):
+    total = 0.0
+    for line in pathlib.Path(path).read_text(errors="replace").splitlines():
+        kind, _, rest = line.partition("=")
+        fields = rest.split(",")
+        try:
+            if kind.startswith("L"):
+                x1, y1, x2, y2 = map(float, fields[:4])
+                total += math.hypot(x2 - x1, y2 - y1)
+            elif kind.startswith("C"):
+                total += 2 * math.pi * abs(float(fields[2]))
+            elif kind.startswith("A"):
+                cx, cy, x1, y1, x2, y2 = map(float, fields[:6])
+                radius = math.hypot(x1 - cx, y1 - cy)
+                sweep = math.atan2(y2 - cy, x2 - cx) - math.atan2(y1 - cy, x1 - cx)
+                if fields[6].strip() == "S":
+                    sweep = -sweep
+                total += radius * (sweep % (2 * math.pi))
+        except (ValueError, IndexError):
+            pass
+    return total
+
+
+def convert(dxf2dat, folder, stem):
+    try:
+        subprocess.run([dxf2dat], input=f"{stem}\n{stem}\n", text=True, cwd=folder,
+                       stdout=subprocess.DEVNULL, timeout=60)
+    except subprocess.TimeoutExpired:
+        return 0.0
+    dat = pathlib.Path(folder) / f"{stem}.dat"
+    return dat_length(dat) if dat.exists() else 0.0
+
+
+def measure(job):
+    dxfprep, dxf2dat, path = job
+    reference = reference_length(path)
+    with tempfile.TemporaryDirectory() as folder:
+        shutil.copy(path, pathlib.Path(folder) / "d.dxf")
+        direct = convert(dxf2dat, folder, "d")
+        prepared = 0.0
+        run = subprocess.run([dxfprep, "--quiet", "d.dxf", "p.dxf"], cwd=folder,
+                             stderr=subprocess.PIPE, text=True)
+        if run.returncode == 0:
+            prepared = convert(dxf2dat, folder, "p")
+    return path, reference, direct, prepared, run.returncode
+
+
+def share(part, whole):
+    return min(1.0, part / whole) if whole > 0 else 1.0
+
+
+def main():
+    dxfprep, dxf2dat, files = sys.argv[1], sys.argv[2], sys.argv[3:]
+    with multiprocessing.Pool() as pool:
+        results = pool.map(measure, [(dxfprep, dxf2dat, f) for f in files])
+    rows = [(p, share(d, r), share(q, r), code) for p, r, d, q, code in results if r > 0]
+    for path, direct, prepared, code in rows:
+        print(f"{direct * 100:7.2f} {prepared * 100:7.2f} {code} {path}")
+    print(f"drawings with linework: {len(rows)} of {len(files)}")
+    for label, column in (("without dxfprep", 1), ("with dxfprep", 2)):
+        values = [row[column] for row in rows]
+        print(f"{label}: median {statistics.median(values) * 100:.1f} %, "
+              f"mean {statistics.mean(values) * 100:.1f} %, "
+              f">= 99 %: {sum(v >= 0.99 for v in values) / len(values) * 100:.1f} % of drawings, "
+              f"nothing: {sum(v < 0.001 for v in values) / len(values) * 100:.1f} %")
+    print(f"dxfprep refused: {sum(row[3] != 0 for row in rows)}")
+
+
+if __name__ == "__main__":
+    main()
