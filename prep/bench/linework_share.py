@@ -105,7 +105,11 @@ def convert(dxf2dat, folder, stem):
 
 def measure(job):
     dxfprep, dxf2dat, path = job
-    reference = reference_length(path)
+    try:
+        reference = reference_length(path)
+    except Exception as error:  # the reference library cannot read it
+        print(f"linework_share: {path}: skipped: {error}", file=sys.stderr)
+        return path, 0.0, 0.0, 0.0, 0
     with tempfile.TemporaryDirectory() as folder:
         shutil.copy(path, pathlib.Path(folder) / "d.dxf")
         direct = convert(dxf2dat, folder, "d")
