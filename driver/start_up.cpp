@@ -14,6 +14,7 @@
 #include "driver/exit_status.h"
 #include "driver/failure_report.h"
 #include "output/dat_writer.h"
+#include "translators/group_value.h"
 
 namespace {
 
@@ -29,23 +30,18 @@ void writeConsole(std::string_view text) {
   fwrite(text.data(), 1, text.size(), state.consoleOut);
 }
 
-bool isWordBreak(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
-         c == '\r';
-}
-
 // Reads one white-space separated word and appends the extension. False
 // when the name does not fit the buffer or holds a NUL byte, which would cut
 // the name short: the whole word is still taken from the console, and no
 // file of that name could be opened.
 bool readFileName(char* name, std::string_view extension) {
   int c = getc(state.consoleIn);
-  while (c != EOF && isWordBreak(c)) {
+  while (c != EOF && isWhiteSpace(c)) {
     c = getc(state.consoleIn);
   }
   std::size_t length = 0;
   bool fits = true;
-  for (; c != EOF && !isWordBreak(c); c = getc(state.consoleIn)) {
+  for (; c != EOF && !isWhiteSpace(c); c = getc(state.consoleIn)) {
     if (c == '\0') {
       fits = false;
     } else if (length + extension.size() + 1 < nameBufferChars) {

@@ -14,6 +14,13 @@ inline constexpr std::string_view groupRadius = " 40\n";
 inline constexpr std::string_view groupStartAngle = " 50\n";
 inline constexpr std::string_view groupEndAngle = " 51\n";
 
+// The white space that is skipped before a number, and that separates the
+// typed names: blank, tab, line feed, vertical tab, form feed, return.
+inline bool isWhiteSpace(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
+         c == '\r';
+}
+
 // Scans forward from the line currentLine holds, that line included, to the
 // first line equal to codeLine, and converts the line after it. Leaves the
 // value line in currentLine. False, with nothing stored, when the input

@@ -14,11 +14,6 @@ bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-bool isBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
-         c == '\r';
-}
-
 // An exponent far beyond any double's range is held at this size; the
 // result is the same.
 constexpr int exponentClamp = 100000;
@@ -171,7 +166,7 @@ double parseDxfReal(const char* text) {
     return value;
   }
   const char* p = text;
-  while (isBlank(*p)) {
+  while (isWhiteSpace(*p)) {
     ++p;
   }
   bool negative = *p == '-';

@@ -24,16 +24,11 @@ struct Vertex {
   double bulge;
 };
 
-bool isBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
-         c == '\r';
-}
-
 // Group 70 holds a 16-bit integer: only the low 16 bits of the decimal
 // value count, however many digits it has, so the digits are accumulated
 // modulo 2^16.
 bool flagsCloseOutline(const char* text) {
-  while (isBlank(*text)) {
+  while (isWhiteSpace(*text)) {
     ++text;
   }
   bool negative = *text == '-';
