@@ -16,7 +16,7 @@ for case in ../tests/golden/*/; do
     { cat "$case/stdin"; printf '\377'; } > "corpus/dialogue/$name-typed"
   fi
 done
-for special in 'same a' 'a same' 'a full' 'folder x' 'a folder' ''; do
+for names in 'same a' 'a same' 'a full' 'folder x' 'a folder' ''; do
   printf '%s\n\377  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1\n 20\n2\n 11\n3\n 21\n4\n' \
-    "$special" > "corpus/dialogue/special-${special// /-}"
+    "$names" > "corpus/dialogue/typed-names-${names// /-}"
 done
