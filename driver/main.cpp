@@ -1,9 +1,7 @@
 // The program: sets up the process, then runs one conversion.
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <csignal>
-#include <cstdio>
 
 #include "driver/converter_state.h"
 #include "driver/start_up.h"
