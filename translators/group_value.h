@@ -2,7 +2,6 @@
 // value-line text to a real.
 #pragma once
 
-#include <cstddef>
 #include <string_view>
 
 // The group-code lines the translators look up.
@@ -28,8 +27,8 @@ inline bool isWhiteSpace(int c) {
 bool findGroupValue(std::string_view codeLine, double* value);
 
 // The double nearest to the decimal number at the start of `text`, one line
-// of at most lineTextChars characters (after white space): sign, digits with at
-// most one point, an exponent. No infinities, no NaN, no hexadecimal; a text
+// of at most lineBufferChars characters (after white space): sign, digits with
+// at most one point, an exponent. No infinities, no NaN, no hexadecimal; a text
 // without a digit gives zero, negative after a minus sign. Beyond the range of
 // a double: infinity.
 double parseDxfReal(const char* text);
@@ -37,9 +36,6 @@ double parseDxfReal(const char* text);
 // Right after a group-code line has been read on: true when the input had
 // ended, so that no value line came.
 bool valueLineMissing();
-
-// The longest text parseDxfReal is given: one line.
-inline constexpr std::size_t lineTextChars = 128;
 
 // Converts the value line in currentLine, as it is stored by a translator.
 double storeValueLine();

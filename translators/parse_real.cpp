@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "driver/converter_state.h"
 #include "translators/group_value.h"
 
 namespace {
@@ -112,10 +113,10 @@ double convertMagnitude(const DecimalNumber& number) {
   }
   // A line is short, so its digits and the held exponent fit here; the
   // bound only keeps a longer text from running past the copy.
-  char text[lineTextChars + 16];
+  char text[lineBufferChars + 16];
   auto length =
       std::min(static_cast<std::size_t>(number.digitsEnd - number.digitsStart),
-               lineTextChars);
+               lineBufferChars);
   std::memcpy(text, number.digitsStart, length);
   text[length] = 'e';
   char* end =
