@@ -9,6 +9,9 @@
 // A line holds at most this many characters, its line feed included.
 constexpr std::size_t maxLineChars = 125;
 constexpr std::size_t lineBufferChars = 128;
+// Zero bytes kept after the line, so that the first 16 bytes of the buffer
+// can be compared as words whatever the line's length.
+constexpr std::size_t lineSlackChars = 16;
 
 // Room for a typed name with its extension. The longest path the system
 // opens is shorter, so a name that does not fit could never be opened.
@@ -33,7 +36,7 @@ struct ConverterState {
   char dxfName[nameBufferChars];
   char datName[nameBufferChars];
 
-  char currentLine[lineBufferChars];
+  char currentLine[lineBufferChars + lineSlackChars];
   std::size_t currentLineLength;
   bool dxfAtEnd;
 

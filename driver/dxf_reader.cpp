@@ -44,7 +44,7 @@ bool fillInputBlock() {
 }
 
 void endLine(std::size_t stored) {
-  state.currentLine[stored] = '\0';
+  std::memset(state.currentLine + stored, 0, lineSlackChars);
   state.currentLineLength = stored;
 }
 

@@ -7,9 +7,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <string_view>
 
 #include "driver/converter_state.h"
+
+struct LineMaskTable {
+  unsigned char rows[17 * 16];
+};
+
+// Row n keeps the first n bytes of a 16-byte load and clears the rest.
+constexpr LineMaskTable makeLineMasks() {
+  LineMaskTable table{};
+  for (int n = 0; n <= 16; ++n) {
+    for (int i = 0; i < 16; ++i) {
+      table.rows[16 * n + i] = i < n ? 0xff : 0;
+    }
+  }
+  return table;
+}
+alignas(16) inline constexpr LineMaskTable lineMaskTable = makeLineMasks();
 
 // Gets the DXF file ready to be read from its first byte; dxfAtEnd clear.
 void startDxfInput();
@@ -28,6 +43,10 @@ void readDxfLineInPieces();
 // A line that lies whole in the next 16 bytes of the block, as nearly every
 // line of a drawing does, with no carriage return in it but one right before
 // its line feed: taken with one load and one store. False for anything else.
+// The line is finished in the register, its carriage return turned into the
+// line feed and the bytes after it cleared, so that the one store holds all
+// of it: a word read from currentLine right after a store of part of it
+// would wait for both.
 inline bool readShortLine() {
   const char* from = state.inputBlock + state.inputPosition;
   // The block is followed by zero bytes, so the load stays inside it and
@@ -39,17 +58,20 @@ inline bool readShortLine() {
     return false;
   }
   unsigned lineFeed = lineFeeds & (0u - lineFeeds);  // the first one
-  unsigned returns = static_cast<unsigned>(_mm_movemask_epi8(
-                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')))) &
-                     (lineFeed - 1);
+  __m128i returnBytes = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'));
+  unsigned returns =
+      static_cast<unsigned>(_mm_movemask_epi8(returnBytes)) & (lineFeed - 1);
   if (returns != 0 && returns != lineFeed >> 1) {
     return false;
   }
   auto end = static_cast<std::size_t>(__builtin_ctz(lineFeeds));
   std::size_t length = end + 1 - (returns != 0);
+  __m128i kept = _mm_loadu_si128(
+      reinterpret_cast<const __m128i*>(lineMaskTable.rows + 16 * length));
+  bytes = _mm_and_si128(bytes, kept);
+  bytes = _mm_xor_si128(bytes, _mm_and_si128(_mm_and_si128(returnBytes, kept),
+                                             _mm_set1_epi8('\r' ^ '\n')));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(state.currentLine), bytes);
-  state.currentLine[length - 1] = '\n';
-  state.currentLine[length] = '\0';
   state.currentLineLength = length;
   state.inputPosition += end + 1;
   return true;
@@ -66,28 +88,33 @@ inline void readDxfLine() {
   }
 }
 
-// Whether currentLine is exactly `text`, its line feed included. Inline, and
-// for the texts of four to sixteen bytes that the converter looks for, two
-// overlapping word comparisons.
-inline bool lineEquals(std::string_view text) {
-  std::size_t length = text.size();
-  if (state.currentLineLength != length) {
-    return false;
+// The first 16 bytes of currentLine are the line and then zeros, so a text
+// of up to 16 bytes that ends in a line feed is compared as two words: the
+// line feed pins the line's length.
+consteval std::uint64_t packLineWord(const char* text, std::size_t length,
+                                     std::size_t from) {
+  std::uint64_t word = 0;
+  for (std::size_t i = from; i < from + 8 && i < length; ++i) {
+    word |= std::uint64_t{static_cast<unsigned char>(text[i])}
+            << (8 * (i - from));
   }
-  const char* line = state.currentLine;
-  const char* wanted = text.data();
-  if (length >= 8 && length <= 16) {
-    return loadWord<std::uint64_t>(line) == loadWord<std::uint64_t>(wanted) &&
-           loadWord<std::uint64_t>(line + length - 8) ==
-               loadWord<std::uint64_t>(wanted + length - 8);
+  return word;
+}
+
+struct LineText {
+  std::uint64_t low;
+  std::uint64_t high;
+
+  template <std::size_t size>
+  consteval LineText(const char (&text)[size])  // NOLINT: literals convert
+      : low(packLineWord(text, size - 1, 0)),
+        high(packLineWord(text, size - 1, 8)) {
+    static_assert(size - 1 <= 16, "a line text is compared as two words");
   }
-  if (length == 4) {  // every group-code line
-    return loadWord<std::uint32_t>(line) == loadWord<std::uint32_t>(wanted);
-  }
-  if (length > 4 && length < 8) {
-    return loadWord<std::uint32_t>(line) == loadWord<std::uint32_t>(wanted) &&
-           loadWord<std::uint32_t>(line + length - 4) ==
-               loadWord<std::uint32_t>(wanted + length - 4);
-  }
-  return std::memcmp(line, wanted, length) == 0;
+};
+
+// Whether currentLine is exactly `text`, its line feed included.
+inline bool lineEquals(LineText text) {
+  return loadWord<std::uint64_t>(state.currentLine) == text.low &&
+         loadWord<std::uint64_t>(state.currentLine + 8) == text.high;
 }

@@ -1,7 +1,5 @@
 #include "driver/entity_scanner.h"
 
-#include <string_view>
-
 #include "driver/converter_state.h"
 #include "driver/dxf_reader.h"
 #include "output/dat_writer.h"
@@ -9,22 +7,20 @@
 
 namespace {
 
-using namespace std::string_view_literals;
-
 struct EntityAction {
-  std::string_view name;
+  LineText name;
   void (*translate)();  // null: the entity is recognised and passed over
 };
 
 // In this order; a line can match one name at most.
 // clang-format off
 constexpr EntityAction entityActions[] = {
-    {"POINT\n"sv, nullptr},
-    {"LINE\n"sv, translateLine},
-    {"ARC\n"sv, translateArc},
-    {"POLYLINE\n"sv, translatePolyline},
-    {"CIRCLE\n"sv, translateCircle},
-    {"BLOCK\n"sv, nullptr},
+    {"POINT\n", nullptr},
+    {"LINE\n", translateLine},
+    {"ARC\n", translateArc},
+    {"POLYLINE\n", translatePolyline},
+    {"CIRCLE\n", translateCircle},
+    {"BLOCK\n", nullptr},
 };
 // clang-format on
 
@@ -36,7 +32,7 @@ int scanDxfFile() {
     if (state.dxfAtEnd) {
       break;
     }
-    if (lineEquals("ENTITIES\n"sv)) {
+    if (lineEquals("ENTITIES\n")) {
       translateEntities();
     }
   }
@@ -47,7 +43,7 @@ int scanDxfFile() {
 void translateEntities() {
   for (;;) {
     readDxfLine();
-    if (state.dxfAtEnd || lineEquals("ENDSEC\n"sv)) {
+    if (state.dxfAtEnd || lineEquals("ENDSEC\n")) {
       return;
     }
     for (const EntityAction& action : entityActions) {

@@ -6,7 +6,7 @@
 #include "driver/dxf_reader.h"
 #include "translators/reals.h"
 
-bool findGroupValue(std::string_view codeLine, double* value) {
+bool findGroupValue(LineText codeLine, double* value) {
   while (!lineEquals(codeLine)) {
     readDxfLine();
     // A line that comes with the end of the input has no line feed and

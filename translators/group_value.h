@@ -2,16 +2,16 @@
 // value-line text to a real.
 #pragma once
 
-#include <string_view>
+#include "driver/dxf_reader.h"
 
 // The group-code lines the translators look up.
-inline constexpr std::string_view groupX = " 10\n";
-inline constexpr std::string_view groupY = " 20\n";
-inline constexpr std::string_view groupEndX = " 11\n";
-inline constexpr std::string_view groupEndY = " 21\n";
-inline constexpr std::string_view groupRadius = " 40\n";
-inline constexpr std::string_view groupStartAngle = " 50\n";
-inline constexpr std::string_view groupEndAngle = " 51\n";
+inline constexpr LineText groupX{" 10\n"};
+inline constexpr LineText groupY{" 20\n"};
+inline constexpr LineText groupEndX{" 11\n"};
+inline constexpr LineText groupEndY{" 21\n"};
+inline constexpr LineText groupRadius{" 40\n"};
+inline constexpr LineText groupStartAngle{" 50\n"};
+inline constexpr LineText groupEndAngle{" 51\n"};
 
 // The white space that is skipped before a number, and that separates the
 // typed names: blank, tab, line feed, vertical tab, form feed, return.
@@ -24,7 +24,7 @@ inline bool isWhiteSpace(int c) {
 // first line equal to codeLine, and converts the line after it. Leaves the
 // value line in currentLine. False, with nothing stored, when the input
 // ends first; every line passed over is consumed.
-bool findGroupValue(std::string_view codeLine, double* value);
+bool findGroupValue(LineText codeLine, double* value);
 
 // The double nearest to the decimal number at the start of `text`, one line
 // of at most lineBufferChars characters (after white space): sign, digits with

@@ -1,5 +1,4 @@
 #include <cstdint>
-#include <string_view>
 
 #include "driver/converter_state.h"
 #include "driver/dxf_reader.h"
@@ -10,13 +9,11 @@
 
 namespace {
 
-using namespace std::string_view_literals;
-
-constexpr std::string_view seqendLine = "SEQEND\n"sv;
-constexpr std::string_view vertexLine = "VERTEX\n"sv;
-constexpr std::string_view groupFlags = " 70\n"sv;
-constexpr std::string_view groupBulge = " 42\n"sv;
-constexpr std::string_view groupEntityStart = "  0\n"sv;
+constexpr LineText seqendLine{"SEQEND\n"};
+constexpr LineText vertexLine{"VERTEX\n"};
+constexpr LineText groupFlags{" 70\n"};
+constexpr LineText groupBulge{" 42\n"};
+constexpr LineText groupEntityStart{"  0\n"};
 
 struct Vertex {
   double x;
