@@ -13,6 +13,7 @@ add_library(converter_core STATIC
   translators/parse_real.cpp
   translators/polyline_translator.cpp
   translators/reals.cpp
+  translators/value_line.cpp
   output/dat_writer.cpp
   output/record_fields.cpp
 )

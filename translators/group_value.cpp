@@ -1,10 +1,7 @@
 #include "translators/group_value.h"
 
-#include <cmath>
-
 #include "driver/converter_state.h"
 #include "driver/dxf_reader.h"
-#include "translators/reals.h"
 
 bool findGroupValue(LineText codeLine, double* value) {
   while (!lineEquals(codeLine)) {
@@ -28,12 +25,4 @@ bool valueLineMissing() {
   // feed, in currentLine; a last line delivered with the end has none.
   return state.dxfAtEnd &&
          state.currentLine[state.currentLineLength - 1] == '\n';
-}
-
-double storeValueLine() {
-  double value = parseDxfReal(state.currentLine);
-  if (!std::isfinite(value)) [[unlikely]] {
-    reportNonFiniteReal(value);
-  }
-  return value;
 }

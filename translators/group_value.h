@@ -37,5 +37,9 @@ double parseDxfReal(const char* text);
 // ended, so that no value line came.
 bool valueLineMissing();
 
-// Converts the value line in currentLine, as it is stored by a translator.
+// The value of the line in currentLine, as parseDxfReal gives it.
+double parseValueLine();
+
+// Converts the value line in currentLine, as it is stored by a translator:
+// a value beyond the range of a double ends the run.
 double storeValueLine();

@@ -6,8 +6,12 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "driver/converter_state.h"
+#include "driver/dxf_reader.h"
 #include "translators/group_value.h"
+#include "unit/converter_fixture.h"
 
 namespace {
 
@@ -105,6 +109,80 @@ TEST(ParseDxfReal, MantissaOfAHundredDigits) {
   std::string text = "0." + std::string(100, '3') + "\n";
   expectIdentical(parseDxfReal(text.c_str()),
                   std::strtod(text.c_str(), nullptr));
+}
+
+// A value line as the reader leaves it, converted by the lookups' own
+// conversion, must give what the general conversion gives for its text. Each
+// value line follows a line of digits, so that digits left in the buffer by
+// a longer line would show.
+class ValueLine : public ConverterTest {};
+
+std::string randomDigits(std::mt19937_64& random, std::size_t count) {
+  std::string digits;
+  for (std::size_t i = 0; i < count; ++i) {
+    digits += static_cast<char>('0' + random() % 10);
+  }
+  return digits;
+}
+
+TEST_F(ValueLine, AgreesWithTheGeneralConversion) {
+  std::vector<std::string> texts = {"123.456789",
+                                    "-0.000000",
+                                    "-",
+                                    ".",
+                                    "-.",
+                                    "5.",
+                                    "-.5",
+                                    "0",
+                                    "-0",
+                                    "12345678.12345678",
+                                    "123456789.1234567",
+                                    "12345678.123456789",
+                                    "1234567.12345678",
+                                    "1.5e3",
+                                    "1.5E3",
+                                    "2.e",
+                                    "7x",
+                                    "1.2.3",
+                                    "0x10",
+                                    " 12.5",
+                                    "+7",
+                                    "12345678901234.5",
+                                    "1234567890123.45",
+                                    std::string("7\0 9", 4),
+                                    "9\xb0",
+                                    "-\xb0",
+                                    "99999999.99999999",
+                                    "1.0000000000000000",
+                                    ""};
+  std::mt19937_64 random(11);
+  const char ends[] = {'\0', 'e', 'E', '.', 'x', ' ', '-', '+'};
+  for (int i = 0; i < 100000; ++i) {
+    std::string text = random() % 4 == 0 ? "-" : "";
+    text += randomDigits(random, random() % 11);
+    if (random() % 8 != 0) {
+      text += ".";
+      text += randomDigits(random, random() % 11);
+    }
+    char end = ends[random() % sizeof ends];
+    if (end != '\0') {
+      text += end;
+    }
+    texts.push_back(text);
+  }
+  std::string dxf;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    dxf += std::string(1 + i % 40, '7') + "\r\n" + texts[i] + "\r\n";
+  }
+  openDxfText(dxf);
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    readDxfLine();
+    readDxfLine();
+    ASSERT_EQ(std::string(state.currentLine, state.currentLineLength),
+              text + "\n");
+    expectIdentical(parseValueLine(), parseDxfReal(state.currentLine));
+  }
 }
 
 }  // namespace
