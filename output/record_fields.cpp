@@ -24,6 +24,13 @@ constexpr char digitPairs[] =
 // here; above it the library's exact conversion takes over.
 constexpr double integerArithmeticLimit = 1e13;
 
+// Two digits of a number below 100 as the low bytes of a word.
+std::uint64_t digitPair(std::uint32_t value) {
+  std::uint16_t pair;
+  std::memcpy(&pair, digitPairs + 2 * value, 2);
+  return pair;
+}
+
 char* padLeft(char* out, const char* text, std::size_t length,
               std::size_t width) {
   if (length < width) {
@@ -130,8 +137,24 @@ char* writeRealField(char* out, double value) {
 }
 
 char* writeNumberField(char* out, std::int16_t number) {
-  char text[8];
-  std::to_chars_result result = std::to_chars(text, text + sizeof text, number);
-  return padLeft(out, text, static_cast<std::size_t>(result.ptr - text),
-                 numberFieldWidth);
+  // Record numbers run through every 16-bit value, so the digits are made
+  // without branching on how many there are: five digits, the leading zeros
+  // shifted out, the sign put in front, blanks in front of a short number.
+  bool negative = number < 0;
+  auto magnitude = static_cast<std::uint32_t>(negative ? -number : number);
+  std::uint32_t hundreds = magnitude / 100;
+  std::uint64_t text = std::uint64_t{'0' + hundreds / 100} |
+                       digitPair(hundreds % 100) << 8 |
+                       digitPair(magnitude % 100) << 24;
+  unsigned digits = 1 + (magnitude >= 10) + (magnitude >= 100) +
+                    (magnitude >= 1000) + (magnitude >= 10000);
+  text >>= 8 * (5 - digits);
+  if (negative) {
+    text = text << 8 | '-';
+  }
+  unsigned length = digits + negative;
+  unsigned padding = length < numberFieldWidth ? numberFieldWidth - length : 0;
+  text = text << (8 * padding) | (0x202020u >> (8 * (3 - padding)));
+  std::memcpy(out, &text, 8);
+  return out + length + padding;
 }

@@ -13,5 +13,6 @@ constexpr std::size_t maxRealFieldChars = 1 + 309 + 1 + 5;
 // characters. Gives the end of the text; no terminator is written.
 char* writeRealField(char* out, double value);
 
-// Writes `number` as "%3d" writes it.
+// Writes `number` as "%3d" writes it. The eight bytes at `out` may all be
+// written; the field is those up to the end given.
 char* writeNumberField(char* out, std::int16_t number);

@@ -121,6 +121,14 @@ TEST(RecordFields, NumberField) {
     char text[16];
     EXPECT_EQ(std::string(text, writeNumberField(text, row.number)), row.text);
   }
+  for (int number = -32768; number <= 32767; ++number) {
+    char text[16];
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%3d", number);
+    ASSERT_EQ(std::string(text, writeNumberField(
+                                    text, static_cast<std::int16_t>(number))),
+              expected);
+  }
 }
 
 }  // namespace
