@@ -61,7 +61,7 @@ inline bool readShortLine() {
   __m128i returnBytes = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'));
   unsigned returns =
       static_cast<unsigned>(_mm_movemask_epi8(returnBytes)) & (lineFeed - 1);
-  if (returns != 0 && returns != lineFeed >> 1) {
+  if ((returns & ~(lineFeed >> 1)) != 0) {  // a return elsewhere
     return false;
   }
   auto end = static_cast<std::size_t>(__builtin_ctz(lineFeeds));
@@ -81,11 +81,14 @@ inline bool readShortLine() {
 // most 125 characters, carriage returns dropped, nothing after a Ctrl-Z. A
 // read that runs into the end of the data sets dxfAtEnd; one that finds no
 // data at all leaves currentLine as it was. A read error ends the data too,
-// and is remembered in dxfReadError.
-inline void readDxfLine() {
-  if (!readShortLine()) {
-    readDxfLineInPieces();
+// and is remembered in dxfReadError. Gives !dxfAtEnd, so that the loops over
+// lines test the end only where it can have come.
+inline bool readDxfLine() {
+  if (readShortLine()) {
+    return true;  // a whole line lay in the block, so the data goes on
   }
+  readDxfLineInPieces();
+  return !state.dxfAtEnd;
 }
 
 // The first 16 bytes of currentLine are the line and then zeros, so a text
@@ -114,7 +117,10 @@ struct LineText {
 };
 
 // Whether currentLine is exactly `text`, its line feed included.
+// A text of up to eight bytes needs one compare: a line that matches its
+// line feed is that short, so its second word is zero.
 inline bool lineEquals(LineText text) {
   return loadWord<std::uint64_t>(state.currentLine) == text.low &&
-         loadWord<std::uint64_t>(state.currentLine + 8) == text.high;
+         (text.high == 0 ||
+          loadWord<std::uint64_t>(state.currentLine + 8) == text.high);
 }

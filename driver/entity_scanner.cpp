@@ -28,8 +28,7 @@ constexpr EntityAction entityActions[] = {
 
 int scanDxfFile() {
   for (;;) {
-    readDxfLine();
-    if (state.dxfAtEnd) {
+    if (!readDxfLine()) {
       break;
     }
     if (lineEquals("ENTITIES\n")) {
@@ -42,8 +41,7 @@ int scanDxfFile() {
 
 void translateEntities() {
   for (;;) {
-    readDxfLine();
-    if (state.dxfAtEnd || lineEquals("ENDSEC\n")) {
+    if (!readDxfLine() || lineEquals("ENDSEC\n")) {
       return;
     }
     for (const EntityAction& action : entityActions) {

@@ -5,15 +5,13 @@
 
 bool findGroupValue(LineText codeLine, double* value) {
   while (!lineEquals(codeLine)) {
-    readDxfLine();
     // A line that comes with the end of the input has no line feed and
     // cannot be a group-code line.
-    if (state.dxfAtEnd) {
+    if (!readDxfLine()) {
       return false;
     }
   }
-  readDxfLine();
-  if (valueLineMissing()) {
+  if (!readDxfLine() && valueLineMissing()) {
     return false;
   }
   *value = storeValueLine();

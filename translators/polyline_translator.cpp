@@ -47,8 +47,7 @@ bool flagsCloseOutline(const char* text) {
 // "  0" line that ends the vertex. False when the input ends first.
 bool findBulgeValue(double* bulge) {
   while (!lineEquals(groupBulge)) {
-    readDxfLine();
-    if (state.dxfAtEnd) {
+    if (!readDxfLine()) {
       return false;
     }
     if (lineEquals(groupEntityStart)) {
@@ -56,8 +55,7 @@ bool findBulgeValue(double* bulge) {
       return true;
     }
   }
-  readDxfLine();
-  if (valueLineMissing()) {
+  if (!readDxfLine() && valueLineMissing()) {
     return false;
   }
   *bulge = storeValueLine();
@@ -113,16 +111,14 @@ void translatePolyline() {
   Vertex first{};
   Vertex previous{};
   for (;;) {
-    readDxfLine();
-    if (state.dxfAtEnd) {
+    if (!readDxfLine()) {
       return;
     }
     if (lineEquals(seqendLine)) {
       break;
     }
     if (lineEquals(groupFlags)) {
-      readDxfLine();
-      if (state.dxfAtEnd) {
+      if (!readDxfLine()) {
         return;
       }
       closed = flagsCloseOutline(state.currentLine);
