@@ -15,65 +15,74 @@
 
 namespace {
 
-constexpr double powersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
-constexpr std::uint64_t integerPowersOfTen[] = {
-    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+constexpr double powersOfTen[] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The value of the `count` digits (0 to 8) at `digits`, all of them known to
-// be digits: eight at a time in one word, the first digit in its lowest byte.
-std::uint64_t digitRunValue(const char* digits, unsigned count) {
-  std::uint64_t word = loadWord<std::uint64_t>(digits) - 0x3030303030303030u;
-  // Moving the run to the top of the word drops the bytes after it and
-  // leaves zero digits in front of it.
-  word = count == 0 ? 0 : word << (64 - 8 * count);
-  word = word * 10 + (word >> 8);  // pairs of digits in the even bytes
-  constexpr std::uint64_t pairMask = 0x000000ff000000ffu;
-  constexpr std::uint64_t highPairs = 100 + (std::uint64_t{1000000} << 32);
-  constexpr std::uint64_t lowPairs = 1 + (std::uint64_t{10000} << 32);
-  return ((word & pairMask) * highPairs +
-          ((word >> 16) & pairMask) * lowPairs) >>
-         32;
+// Keeps bytes [from, to) of a 16-byte value.
+__m128i bytesBetween(unsigned from, unsigned to) {
+  auto row = [](unsigned n) {
+    return _mm_loadu_si128(
+        reinterpret_cast<const __m128i*>(lineMaskTable.rows + 16 * n));
+  };
+  return _mm_andnot_si128(row(from), row(to));
 }
 
-// Bit i set when byte i of the line's first 16 is a digit.
-unsigned digitPositions() {
-  __m128i bytes =
-      _mm_loadu_si128(reinterpret_cast<const __m128i*>(state.currentLine));
-  __m128i values = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
-  __m128i isDigit =
-      _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
-  return static_cast<unsigned>(_mm_movemask_epi8(isDigit));
+// The 16 digit values as one decimal number, the first the most
+// significant: pairs, then fours, then eights by multiply-adds.
+std::uint64_t sixteenDigitValue(__m128i digits) {
+  __m128i zero = _mm_setzero_si128();
+  __m128i tensAndUnits = _mm_setr_epi16(10, 1, 10, 1, 10, 1, 10, 1);
+  __m128i pairs = _mm_packs_epi32(
+      _mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), tensAndUnits),
+      _mm_madd_epi16(_mm_unpackhi_epi8(digits, zero), tensAndUnits));
+  __m128i fours =
+      _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
+  fours = _mm_packs_epi32(fours, fours);
+  __m128i eights = _mm_madd_epi16(
+      fours, _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1));
+  auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
+  return (both & 0xffffffffu) * 100000000 + (both >> 32);
 }
 
 // False, with nothing stored, for a line that is not an optional minus sign,
-// up to eight digits, and optionally a point and up to eight more digits,
-// fifteen digits at most, ending inside the first 16 bytes and not followed
-// by an exponent.
+// digits with at most one point, fifteen digits at most, ending inside the
+// first 16 bytes and not followed by an exponent.
 bool parseShortDecimal(double* value) {
   const char* line = state.currentLine;
+  __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
+  __m128i values = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+  __m128i isDigit =
+      _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
+  auto digits = static_cast<unsigned>(_mm_movemask_epi8(isDigit));
+
   unsigned negative = line[0] == '-' ? 1 : 0;
-  unsigned digits = digitPositions();
-  unsigned integerDigits =
-      static_cast<unsigned>(__builtin_ctz(~(digits >> negative)));
-  unsigned point = negative + integerDigits;
+  unsigned point =
+      negative + static_cast<unsigned>(__builtin_ctz(~(digits >> negative)));
   bool hasPoint = line[point] == '.';
   unsigned fractionDigits =
       hasPoint ? static_cast<unsigned>(__builtin_ctz(~(digits >> (point + 1))))
                : 0;
   unsigned end = point + (hasPoint ? 1 : 0) + fractionDigits;
   char after = line[end];
-  if (integerDigits > 8 || fractionDigits > 8 ||
-      integerDigits + fractionDigits == 0 ||
-      integerDigits + fractionDigits > 15 || end >= 16 || after == 'e' ||
+  if (end >= 16 || end == negative + (hasPoint ? 1 : 0) || after == 'e' ||
       after == 'E') {
     return false;
   }
-  std::uint64_t mantissa = digitRunValue(line + negative, integerDigits) *
-                               integerPowersOfTen[fractionDigits] +
-                           digitRunValue(line + point + 1, fractionDigits);
-  // Both operands are exact, so the one division rounds correctly.
-  double magnitude = static_cast<double>(static_cast<std::int64_t>(mantissa)) /
-                     powersOfTen[fractionDigits];
+  // The integer digits move up one byte onto the point, so that all the
+  // digits stand together in bytes [negative + 1, digitsEnd); byte 0 is
+  // never a digit then, so the 16-digit number is below 10^15.
+  unsigned digitsEnd = point + 1 + fractionDigits;
+  __m128i upToPoint = bytesBetween(0, point + 1);
+  __m128i joined =
+      _mm_or_si128(_mm_and_si128(upToPoint, _mm_slli_si128(values, 1)),
+                   _mm_andnot_si128(upToPoint, values));
+  joined = _mm_and_si128(joined, bytesBetween(negative + 1, digitsEnd));
+  // The number is the mantissa followed by 16 - digitsEnd zeros. Both it
+  // and the power of ten are exact, so the one division rounds correctly.
+  auto scaled = static_cast<std::int64_t>(sixteenDigitValue(joined));
+  double magnitude = static_cast<double>(scaled) /
+                     powersOfTen[16 - digitsEnd + fractionDigits];
   *value = negative != 0 ? -magnitude : magnitude;
   return true;
 }
