@@ -46,10 +46,15 @@ struct ConverterState {
 
   // The DXF data not yet taken by readDxfLine, cut at the first Ctrl-Z;
   // carriage returns are dropped as lines are taken from it.
-  char inputBlock[inputBlockChars + inputSlackChars];
+  alignas(64) char inputBlock[inputBlockChars + inputSlackChars];
   std::size_t inputPosition;
   std::size_t inputEnd;
   bool inputExhausted;
+  // The line feeds of the block's 64-byte chunk at lineEndsChunk that lie at
+  // or after inputPosition, one bit each: the next line's end is found from
+  // these bits alone, not from bytes loaded at a position just computed.
+  std::uint64_t lineEndsAhead;
+  std::size_t lineEndsChunk;
 
   // Records built but not yet written: the console and the DAT file get
   // the same bytes, so one buffer serves both.

@@ -1,5 +1,7 @@
 #include "driver/dxf_reader.h"
 
+#include <emmintrin.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -7,6 +9,7 @@
 
 namespace {
 
+constexpr std::size_t chunkChars = 64;
 constexpr char carriageReturn = '\r';
 constexpr char lineFeed = '\n';
 constexpr char ctrlZ = 26;
@@ -43,12 +46,32 @@ bool fillInputBlock() {
   return false;
 }
 
+// Points lineEndsAhead at the chunk that holds inputPosition.
+void findLineEndsAhead() {
+  std::size_t offset = state.inputPosition % chunkChars;
+  state.lineEndsChunk = state.inputPosition - offset;
+  state.lineEndsAhead =
+      lineFeedsOfChunk(state.lineEndsChunk) & (~std::uint64_t{0} << offset);
+}
+
 void endLine(std::size_t stored) {
   std::memset(state.currentLine + stored, 0, lineSlackChars);
   state.currentLineLength = stored;
 }
 
 }  // namespace
+
+std::uint64_t lineFeedsOfChunk(std::size_t chunk) {
+  std::uint64_t bits = 0;
+  for (std::size_t part = 0; part < chunkChars; part += 16) {
+    __m128i bytes = _mm_load_si128(
+        reinterpret_cast<const __m128i*>(state.inputBlock + chunk + part));
+    auto found = static_cast<std::uint64_t>(static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(lineFeed)))));
+    bits |= found << part;
+  }
+  return bits;
+}
 
 void startDxfInput() {
   std::memset(state.inputBlock, 0, inputSlackChars);
@@ -57,6 +80,17 @@ void startDxfInput() {
   state.inputExhausted = false;
   state.dxfAtEnd = false;
   state.dxfReadError = 0;
+  findLineEndsAhead();
+}
+
+bool findLineEndsInNextChunk() {
+  std::size_t next = state.lineEndsChunk + chunkChars;
+  if (next >= state.inputEnd) {
+    return false;
+  }
+  state.lineEndsChunk = next;
+  state.lineEndsAhead = lineFeedsOfChunk(next);
+  return state.lineEndsAhead != 0;
 }
 
 void readDxfLineInPieces() {
@@ -67,6 +101,7 @@ void readDxfLineInPieces() {
       if (stored > 0) {
         endLine(stored);
       }
+      findLineEndsAhead();
       return;
     }
     char c = state.inputBlock[state.inputPosition++];
@@ -79,4 +114,5 @@ void readDxfLineInPieces() {
     }
   }
   endLine(stored);
+  findLineEndsAhead();
 }

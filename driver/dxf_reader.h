@@ -40,40 +40,66 @@ Word loadWord(const char* bytes) {
 // return other than before its line feed, or crosses the end of the block.
 void readDxfLineInPieces();
 
-// A line that lies whole in the next 16 bytes of the block, as nearly every
-// line of a drawing does, with no carriage return in it but one right before
-// its line feed: taken with one load and one store. False for anything else.
-// The line is finished in the register, its carriage return turned into the
-// line feed and the bytes after it cleared, so that the one store holds all
-// of it: a word read from currentLine right after a store of part of it
-// would wait for both.
-inline bool readShortLine() {
-  const char* from = state.inputBlock + state.inputPosition;
-  // The block is followed by zero bytes, so the load stays inside it and
-  // finds no line feed beyond the data.
-  __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-  auto lineFeeds = static_cast<unsigned>(
-      _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
-  if (lineFeeds == 0) {
+// The line feeds among the 64 bytes of inputBlock at `chunk`, one bit each.
+std::uint64_t lineFeedsOfChunk(std::size_t chunk);
+
+// Moves lineEndsAhead on to the next chunk of the block; false when that
+// chunk lies beyond the data or holds no line feed.
+bool findLineEndsInNextChunk();
+
+// The line from `start` to the line feed at `end`, finished in a register as
+// currentLine holds it: its carriage return turned into the line feed and
+// the bytes after it cleared. False for a line longer than 16 bytes or one
+// with a carriage return other than right before its line feed.
+inline bool finishShortLine(std::size_t start, std::size_t end, __m128i* line,
+                            std::size_t* length) {
+  std::size_t beforeLineFeed = end - start;
+  if (beforeLineFeed >= 16) {
     return false;
   }
-  unsigned lineFeed = lineFeeds & (0u - lineFeeds);  // the first one
+  // The block is followed by zero bytes, so the load stays inside it.
+  __m128i bytes = _mm_loadu_si128(
+      reinterpret_cast<const __m128i*>(state.inputBlock + start));
+  unsigned lineFeed = 1u << beforeLineFeed;
   __m128i returnBytes = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'));
   unsigned returns =
       static_cast<unsigned>(_mm_movemask_epi8(returnBytes)) & (lineFeed - 1);
   if ((returns & ~(lineFeed >> 1)) != 0) {  // a return elsewhere
     return false;
   }
-  auto end = static_cast<std::size_t>(__builtin_ctz(lineFeeds));
-  std::size_t length = end + 1 - (returns != 0);
+  *length = beforeLineFeed + 1 - (returns != 0);
   __m128i kept = _mm_loadu_si128(
-      reinterpret_cast<const __m128i*>(lineMaskTable.rows + 16 * length));
+      reinterpret_cast<const __m128i*>(lineMaskTable.rows + 16 * *length));
   bytes = _mm_and_si128(bytes, kept);
-  bytes = _mm_xor_si128(bytes, _mm_and_si128(_mm_and_si128(returnBytes, kept),
+  *line = _mm_xor_si128(bytes, _mm_and_si128(_mm_and_si128(returnBytes, kept),
                                              _mm_set1_epi8('\r' ^ '\n')));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(state.currentLine), bytes);
+  return true;
+}
+
+// Makes `line` the current line. It is stored with one store: a word read
+// from currentLine right after a store of part of it would wait for both.
+inline void storeCurrentLine(__m128i line, std::size_t length) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(state.currentLine), line);
   state.currentLineLength = length;
-  state.inputPosition += end + 1;
+}
+
+// A short line whose line feed is in the block, taken with one load and one
+// store; false for any other.
+inline bool readShortLine() {
+  if (state.lineEndsAhead == 0 && !findLineEndsInNextChunk()) {
+    return false;
+  }
+  std::uint64_t lineEnds = state.lineEndsAhead;
+  std::size_t end =
+      state.lineEndsChunk + static_cast<std::size_t>(__builtin_ctzll(lineEnds));
+  __m128i line;
+  std::size_t length;
+  if (!finishShortLine(state.inputPosition, end, &line, &length)) {
+    return false;
+  }
+  storeCurrentLine(line, length);
+  state.inputPosition = end + 1;
+  state.lineEndsAhead = lineEnds & (lineEnds - 1);
   return true;
 }
 

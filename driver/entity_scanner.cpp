@@ -2,38 +2,36 @@
 
 #include "driver/converter_state.h"
 #include "driver/dxf_reader.h"
+#include "driver/line_search.h"
 #include "output/dat_writer.h"
 #include "translators/translators.h"
 
 namespace {
 
-struct EntityAction {
-  LineText name;
-  void (*translate)();  // null: the entity is recognised and passed over
-};
+constexpr LineText entitiesSectionLines[] = {"ENTITIES\n"};
 
-// In this order; a line can match one name at most.
-// clang-format off
-constexpr EntityAction entityActions[] = {
-    {"POINT\n", nullptr},
-    {"LINE\n", translateLine},
-    {"ARC\n", translateArc},
-    {"POLYLINE\n", translatePolyline},
-    {"CIRCLE\n", translateCircle},
-    {"BLOCK\n", nullptr},
+// The line that ends the section, then the entity names in their order;
+// a line can match one of them at most.
+constexpr LineText sectionLines[] = {
+    "ENDSEC\n",   "POINT\n",  "LINE\n",  "ARC\n",
+    "POLYLINE\n", "CIRCLE\n", "BLOCK\n",
 };
-// clang-format on
+constexpr int sectionEnd = 0;
+
+// The translator of each name; null where the entity is recognised and
+// passed over.
+constexpr void (*entityTranslators[])() = {
+    nullptr,           nullptr,         translateLine, translateArc,
+    translatePolyline, translateCircle, nullptr,
+};
+static_assert(sizeof entityTranslators / sizeof entityTranslators[0] ==
+              sizeof sectionLines / sizeof sectionLines[0]);
 
 }  // namespace
 
 int scanDxfFile() {
-  for (;;) {
-    if (!readDxfLine()) {
-      break;
-    }
-    if (lineEquals("ENTITIES\n")) {
-      translateEntities();
-    }
+  while (readUntilOneOf(entitiesSectionLines) >= 0) {
+    translateEntities();
   }
   closeDatFile();
   return fclose(state.dxfFile) == 0 ? 0 : -1;
@@ -41,16 +39,12 @@ int scanDxfFile() {
 
 void translateEntities() {
   for (;;) {
-    if (!readDxfLine() || lineEquals("ENDSEC\n")) {
+    int found = readUntilOneOf(sectionLines);
+    if (found < 0 || found == sectionEnd) {
       return;
     }
-    for (const EntityAction& action : entityActions) {
-      if (lineEquals(action.name)) {
-        if (action.translate != nullptr) {
-          action.translate();
-        }
-        break;
-      }
+    if (entityTranslators[found] != nullptr) {
+      entityTranslators[found]();
     }
   }
 }

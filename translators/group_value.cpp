@@ -2,14 +2,14 @@
 
 #include "driver/converter_state.h"
 #include "driver/dxf_reader.h"
+#include "driver/line_search.h"
 
 bool findGroupValue(LineText codeLine, double* value) {
-  while (!lineEquals(codeLine)) {
-    // A line that comes with the end of the input has no line feed and
-    // cannot be a group-code line.
-    if (!readDxfLine()) {
-      return false;
-    }
+  // A line that comes with the end of the input has no line feed and cannot
+  // be a group-code line.
+  const LineText wanted[] = {codeLine};
+  if (!lineEquals(codeLine) && readUntilOneOf(wanted) < 0) {
+    return false;
   }
   if (!readDxfLine() && valueLineMissing()) {
     return false;

@@ -2,6 +2,7 @@
 
 #include "driver/converter_state.h"
 #include "driver/dxf_reader.h"
+#include "driver/line_search.h"
 #include "output/dat_writer.h"
 #include "translators/group_value.h"
 #include "translators/reals.h"
@@ -9,11 +10,18 @@
 
 namespace {
 
-constexpr LineText seqendLine{"SEQEND\n"};
 constexpr LineText vertexLine{"VERTEX\n"};
-constexpr LineText groupFlags{" 70\n"};
 constexpr LineText groupBulge{" 42\n"};
-constexpr LineText groupEntityStart{"  0\n"};
+
+// What the outline's main loop looks for, in this order.
+constexpr LineText outlineLines[] = {"SEQEND\n", " 70\n", vertexLine};
+constexpr int outlineEnd = 0;
+constexpr int outlineFlags = 1;
+constexpr int outlineVertex = 2;
+
+// A vertex's bulge is searched no further than the "  0" line that ends it.
+constexpr LineText bulgeSearchLines[] = {"  0\n", groupBulge};
+constexpr int bulgeSearchEnd = 0;
 
 struct Vertex {
   double x;
@@ -46,11 +54,12 @@ bool flagsCloseOutline(const char* text) {
 // Searches the vertex's bulge from its y value line on, never past the
 // "  0" line that ends the vertex. False when the input ends first.
 bool findBulgeValue(double* bulge) {
-  while (!lineEquals(groupBulge)) {
-    if (!readDxfLine()) {
+  if (!lineEquals(groupBulge)) {
+    int found = readUntilOneOf(bulgeSearchLines);
+    if (found < 0) {
       return false;
     }
-    if (lineEquals(groupEntityStart)) {
+    if (found == bulgeSearchEnd) {
       *bulge = 0.0;  // the main loop's next read yields the next entity
       return true;
     }
@@ -111,20 +120,21 @@ void translatePolyline() {
   Vertex first{};
   Vertex previous{};
   for (;;) {
-    if (!readDxfLine()) {
+    int found = readUntilOneOf(outlineLines);
+    if (found < 0) {
       return;
     }
-    if (lineEquals(seqendLine)) {
+    if (found == outlineEnd) {
       break;
     }
-    if (lineEquals(groupFlags)) {
+    if (found == outlineFlags) {
       if (!readDxfLine()) {
         return;
       }
       closed = flagsCloseOutline(state.currentLine);
+      // The value line of group 70 is tested for VERTEX too.
     }
-    // The value line of group 70 is tested here too.
-    if (lineEquals(vertexLine)) {
+    if (found == outlineVertex || lineEquals(vertexLine)) {
       Vertex vertex;
       if (!readVertex(&vertex)) {
         return;
