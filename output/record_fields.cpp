@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -78,6 +79,31 @@ std::uint64_t scaledMagnitude(std::uint64_t bits) {
   return quotient;
 }
 
+// The integer part of `magnitude` (below 10^13) and its five decimals,
+// rounded to nearest with ties to even, from the double's own arithmetic.
+// Taking off the integer part is exact. The fraction times 10^5 is rounded
+// once, but every halfway point n + 1/2 below 2^17 is itself a double, so
+// the rounded product never passes one: it is on the side of the exact
+// product, or exactly on the halfway point, and only then is the way the
+// exact product rounds not known: false, and the exact way decides.
+bool splitByDoubleArithmetic(double magnitude, std::uint64_t* integerPart,
+                             unsigned* fraction) {
+  auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(magnitude));
+  double scaled = (magnitude - static_cast<double>(whole)) *
+                  static_cast<double>(decimalScale);
+  // Adding and taking off 2^52 rounds to an integer, ties to even.
+  constexpr double roundingShift = 4503599627370496.0;
+  double nearest = (scaled + roundingShift) - roundingShift;
+  if (!(std::fabs(scaled - nearest) < 0.5)) {
+    return false;
+  }
+  auto decimalsRounded = static_cast<unsigned>(nearest);
+  bool carry = decimalsRounded == decimalScale;  // .999995 and up
+  *integerPart = whole + carry;
+  *fraction = carry ? 0 : decimalsRounded;
+  return true;
+}
+
 char* writeLargeRealField(char* out, double value) {
   char text[maxRealFieldChars + 8];
   std::to_chars_result result = std::to_chars(
@@ -93,9 +119,13 @@ char* writeRealField(char* out, double value) {
     return writeLargeRealField(out, value);
   }
   auto bits = std::bit_cast<std::uint64_t>(value);
-  std::uint64_t scaled = scaledMagnitude(bits);
-  std::uint64_t integerPart = scaled / decimalScale;
-  auto fraction = static_cast<unsigned>(scaled % decimalScale);
+  std::uint64_t integerPart;
+  unsigned fraction;
+  if (!splitByDoubleArithmetic(std::fabs(value), &integerPart, &fraction)) {
+    std::uint64_t scaled = scaledMagnitude(bits);
+    integerPart = scaled / decimalScale;
+    fraction = static_cast<unsigned>(scaled % decimalScale);
+  }
   bool negative = (bits >> 63) != 0;
 
   // Nearly every value fits the 11 characters; only a longer one is

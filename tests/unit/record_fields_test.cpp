@@ -5,6 +5,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -40,6 +42,8 @@ TEST(RecordFields, RealFieldRules) {
       {3.125, "    3.12500"},
       {0.000005, "    0.00001"},  // just above half in binary
       {99999.999995, "100000.00000"},
+      {0.999996, "    1.00000"},  // the decimals carry into the integer
+      {-9999.999996, "-10000.00000"},
       {123456.789, "123456.78900"},  // wider than the field, never cut
       {-1234.5, "-1234.50000"},
       {1e13, "10000000000000.00000"},
@@ -100,6 +104,22 @@ TEST(RecordFields, RealFieldEqualsStandardConversion) {
   for (int fraction = 0; fraction < 100000; ++fraction) {
     expectSame(7.0 + fraction / 100000.0);
     expectSame(-(fraction / 100000.0));
+  }
+  // Coordinates as exporters write them, six decimals: the last one 5 puts
+  // the value next to halfway, where its binary value decides.
+  for (int i = 0; i < 300000; ++i) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6f",
+                  static_cast<double>(
+                      static_cast<std::int64_t>(random() % 2000000000000) -
+                      1000000000000) /
+                      1e6);
+    text[std::strlen(text) - 1] =
+        static_cast<char>('0' + (i % 2 == 0 ? 5 : random() % 10));
+    double value = std::strtod(text, nullptr);
+    expectSame(value);
+    expectSame(std::nextafter(value, 0.0));
+    expectSame(std::nextafter(value, 1e300));
   }
   for (double value = 9.9e12; value < 1.01e13; value += 1234567.890625) {
     expectSame(value);
