@@ -22,6 +22,7 @@ void resetConverterState() {
   state.inputEnd = 0;
   state.inputExhausted = false;
   state.recordBytesPending = 0;
+  state.lastEndChars = 0;
   state.consoleIsTerminal = false;
   state.dxfReadError = 0;
   state.datWriteError = 0;

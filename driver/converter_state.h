@@ -60,6 +60,13 @@ struct ConverterState {
   // the same bytes, so one buffer serves both.
   char recordBuffer[recordBufferChars];
   std::size_t recordBytesPending;
+  // The end point of the last L or A record, as its bits and as the text of
+  // its two fields in recordBuffer; lastEndChars is 0 when there is none.
+  // The segments of an outline start where the one before ended.
+  std::uint64_t lastEndXBits;
+  std::uint64_t lastEndYBits;
+  std::size_t lastEndOffset;
+  std::size_t lastEndChars;
   // A terminal shows each record as soon as it is written.
   bool consoleIsTerminal;
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -33,6 +34,7 @@ void writePendingRecords() {
     rememberDatWriteError();
   }
   state.recordBytesPending = 0;
+  state.lastEndChars = 0;  // its text is gone from the buffer
 }
 
 // Where the next record is built: room for the widest one.
@@ -50,6 +52,32 @@ char* startRecord(char kind, std::int16_t number) {
 char* addRealField(char* out, double value) {
   *out++ = ',';
   return writeRealField(out, value);
+}
+
+// The fields of a point where a record starts. A point equal, bit for bit, to
+// the end of the last record has the same text, which is copied.
+char* writeStartPoint(char* out, double x, double y) {
+  if (state.lastEndChars != 0 &&
+      std::bit_cast<std::uint64_t>(x) == state.lastEndXBits &&
+      std::bit_cast<std::uint64_t>(y) == state.lastEndYBits) {
+    std::memcpy(out, state.recordBuffer + state.lastEndOffset,
+                state.lastEndChars);
+    return out + state.lastEndChars;
+  }
+  out = writeRealField(out, x);
+  return addRealField(out, y);
+}
+
+// The fields of the point where a record ends, remembered for the next one.
+char* writeEndPoint(char* out, double x, double y) {
+  char* text = out;
+  out = writeRealField(out, x);
+  out = addRealField(out, y);
+  state.lastEndXBits = std::bit_cast<std::uint64_t>(x);
+  state.lastEndYBits = std::bit_cast<std::uint64_t>(y);
+  state.lastEndOffset = static_cast<std::size_t>(text - state.recordBuffer);
+  state.lastEndChars = static_cast<std::size_t>(out - text);
+  return out;
 }
 
 void endRecord(char* end) {
@@ -72,10 +100,9 @@ std::int16_t nextNumber(std::int16_t number) {
 
 void writeLineRecord(double x1, double y1, double x2, double y2) {
   char* out = startRecord('L', state.lineRecordNo);
-  out = writeRealField(out, x1);
-  out = addRealField(out, y1);
-  out = addRealField(out, x2);
-  out = addRealField(out, y2);
+  out = writeStartPoint(out, x1, y1);
+  *out++ = ',';
+  out = writeEndPoint(out, x2, y2);
   endRecord(out);
   state.lineRecordNo = nextNumber(state.lineRecordNo);
 }
@@ -85,10 +112,10 @@ void writeArcRecord(double cx, double cy, double x1, double y1, double x2,
   char* out = startRecord('A', state.arcRecordNo);
   out = writeRealField(out, cx);
   out = addRealField(out, cy);
-  out = addRealField(out, x1);
-  out = addRealField(out, y1);
-  out = addRealField(out, x2);
-  out = addRealField(out, y2);
+  *out++ = ',';
+  out = writeStartPoint(out, x1, y1);
+  *out++ = ',';
+  out = writeEndPoint(out, x2, y2);
   *out++ = ',';
   *out++ = static_cast<char>(direction);
   endRecord(out);
@@ -107,6 +134,7 @@ void writeCircleRecord(double cx, double cy, double r) {
 void startDatOutput() {
   state.datWriteError = 0;
   state.recordBytesPending = 0;
+  state.lastEndChars = 0;
   int console = fileno(state.consoleOut);
   state.consoleIsTerminal = console >= 0 && isatty(console) != 0;
   // Records arrive in large blocks; a stream buffer would only copy them.

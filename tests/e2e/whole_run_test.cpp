@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -68,6 +69,69 @@ TEST_F(WholeRun, NumbersWidenAt1000AndWrapAfter32767) {
   EXPECT_EQ(result.console, banner + expected);
   EXPECT_NE(dat.find("\r\nL1000= 1000.00000,"), std::string::npos);
   EXPECT_NE(dat.find("\r\nL-32768=32768.00000,"), std::string::npos);
+}
+
+// A closed outline of many vertices: every segment starts where the one
+// before ended, its records fill the record buffer several times over, and
+// a LINE between two outlines starts at the point where the first ended.
+TEST_F(WholeRun, LongOutlinesAcrossManyBufferFills) {
+  constexpr int vertices = 20000;
+  auto coordinate = [](int i, int axis) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6f",
+                  axis == 0 ? i * 0.25 + 0.0015 : (i % 7) * 1.5 - 3.0000049);
+    return std::string(text);
+  };
+  auto field = [](const std::string& text) {
+    char out[64];
+    std::snprintf(out, sizeof out, "%11.5f",
+                  std::strtod(text.c_str(), nullptr));
+    return std::string(out);
+  };
+  std::string outline =
+      "  0\r\nPOLYLINE\r\n  8\r\n0\r\n 66\r\n     1\r\n 70\r\n     1\r\n";
+  for (int i = 0; i < vertices; ++i) {
+    outline += "  0\r\nVERTEX\r\n  8\r\n0\r\n 10\r\n" + coordinate(i, 0) +
+               "\r\n 20\r\n" + coordinate(i, 1) + "\r\n 30\r\n0.0\r\n";
+  }
+  outline += "  0\r\nSEQEND\r\n  8\r\n0\r\n";
+  // The LINE starts at the first vertex, where the closing segment ended.
+  std::string line = "  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n" + coordinate(0, 0) +
+                     "\r\n 20\r\n" + coordinate(0, 1) + "\r\n 11\r\n" +
+                     coordinate(1, 0) + "\r\n 21\r\n" + coordinate(1, 1) +
+                     "\r\n";
+  std::string expected;
+  int count = 0;
+  auto next = [&count] {  // 16-bit record numbers, -32768 after 32767
+    ++count;
+    return count <= 32767 ? count : count - 65536;
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < vertices; ++i) {
+      int j = (i + 1) % vertices;
+      char record[160];
+      std::snprintf(
+          record, sizeof record, "L%3d=%s,%s,%s,%s\r\n", next(),
+          field(coordinate(i, 0)).c_str(), field(coordinate(i, 1)).c_str(),
+          field(coordinate(j, 0)).c_str(), field(coordinate(j, 1)).c_str());
+      expected += record;
+    }
+    if (pass == 0) {
+      char record[160];
+      std::snprintf(
+          record, sizeof record, "L%3d=%s,%s,%s,%s\r\n", next(),
+          field(coordinate(0, 0)).c_str(), field(coordinate(0, 1)).c_str(),
+          field(coordinate(1, 0)).c_str(), field(coordinate(1, 1)).c_str());
+      expected += record;
+    }
+  }
+  writeFileBytes(folder / "outline.dxf",
+                 entitiesSection(outline + line + outline));
+  ProgramRun result = run("outline outline\n");
+  EXPECT_EQ(result.status, 0);
+  std::string dat = readFileBytes(folder / "outline.dat");
+  EXPECT_EQ(describeDifference(expected, dat), "");
+  EXPECT_EQ(result.console, banner + expected);
 }
 
 TEST_F(WholeRun, KeepsConvertingWithStandardOutputClosed) {
