@@ -2,13 +2,16 @@
 // value-line conversion and the real field. Built with BUILD_BENCHMARKS.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "driver/converter_state.h"
 #include "driver/dxf_reader.h"
+#include "driver/line_search.h"
 #include "output/record_fields.h"
 #include "translators/group_value.h"
 
@@ -46,6 +49,23 @@ void readLines(benchmark::State& bench) {
 }
 BENCHMARK(readLines);
 
+// The loops' way through the lines: on to each "  0" line.
+void readUntilEntityStarts(benchmark::State& bench) {
+  std::string text = drawingText(1 << 20);
+  static constexpr LineText entityStart[] = {"  0\n"};
+  for (auto _ : bench) {
+    resetConverterState();
+    state.dxfFile = fmemopen(text.data(), text.size(), "r");
+    startDxfInput();
+    while (readUntilOneOf(entityStart) >= 0) {
+    }
+    fclose(state.dxfFile);
+  }
+  bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(readUntilEntityStarts);
+
 void parseValueLines(benchmark::State& bench) {
   std::mt19937 random(5);
   std::vector<std::string> values;
@@ -64,6 +84,26 @@ void parseValueLines(benchmark::State& bench) {
   bench.SetItemsProcessed(bench.iterations());
 }
 BENCHMARK(parseValueLines);
+
+// The same values as the lookups convert them, from the line buffer.
+void convertValueLines(benchmark::State& bench) {
+  std::mt19937 random(5);
+  std::vector<std::array<char, 16>> lines(4096);
+  for (auto& line : lines) {
+    line.fill('\0');
+    std::snprintf(
+        line.data(), line.size(), "%.6f\n",
+        static_cast<double>(static_cast<int>(random() % 2000000000)) / 1000.0 -
+            1e6);
+  }
+  std::size_t i = 0;
+  for (auto _ : bench) {
+    std::memcpy(state.currentLine, lines[i++ & 4095].data(), 16);
+    benchmark::DoNotOptimize(parseValueLine());
+  }
+  bench.SetItemsProcessed(bench.iterations());
+}
+BENCHMARK(convertValueLines);
 
 // Coordinates of a drawing of a few metres, in millimetres.
 std::vector<double> randomCoordinates() {
