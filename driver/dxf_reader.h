@@ -84,8 +84,8 @@ inline void storeCurrentLine(__m128i line, std::size_t length) {
 }
 
 // A short line whose line feed is in the block, taken with one load and one
-// store; false for any other.
-inline bool readShortLine() {
+// store and left in `taken` too; false for any other.
+inline bool readShortLine(__m128i* taken) {
   if (state.lineEndsAhead == 0 && !findLineEndsInNextChunk()) {
     return false;
   }
@@ -100,6 +100,7 @@ inline bool readShortLine() {
   storeCurrentLine(line, length);
   state.inputPosition = end + 1;
   state.lineEndsAhead = lineEnds & (lineEnds - 1);
+  *taken = line;
   return true;
 }
 
@@ -110,7 +111,8 @@ inline bool readShortLine() {
 // and is remembered in dxfReadError. Gives !dxfAtEnd, so that the loops over
 // lines test the end only where it can have come.
 inline bool readDxfLine() {
-  if (readShortLine()) {
+  __m128i line;
+  if (readShortLine(&line)) {
     return true;  // a whole line lay in the block, so the data goes on
   }
   readDxfLineInPieces();

@@ -11,11 +11,7 @@ bool findGroupValue(LineText codeLine, double* value) {
   if (!lineEquals(codeLine) && readUntilOneOf(wanted) < 0) {
     return false;
   }
-  if (!readDxfLine() && valueLineMissing()) {
-    return false;
-  }
-  *value = storeValueLine();
-  return true;
+  return readValueLine(value);
 }
 
 bool valueLineMissing() {

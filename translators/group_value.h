@@ -43,3 +43,8 @@ double parseValueLine();
 // Converts the value line in currentLine, as it is stored by a translator:
 // a value beyond the range of a double ends the run.
 double storeValueLine();
+
+// Reads the line after a group-code line and stores its value as
+// storeValueLine does; false, with nothing stored, when the input had ended,
+// so that no value line came.
+bool readValueLine(double* value);

@@ -64,11 +64,7 @@ bool findBulgeValue(double* bulge) {
       return true;
     }
   }
-  if (!readDxfLine() && valueLineMissing()) {
-    return false;
-  }
-  *bulge = storeValueLine();
-  return true;
+  return readValueLine(bulge);
 }
 
 // Reads x, y and bulge of the vertex whose "VERTEX" line is current. False

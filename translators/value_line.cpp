@@ -45,28 +45,37 @@ std::uint64_t sixteenDigitValue(__m128i digits) {
   return (both & 0xffffffffu) * 100000000 + (both >> 32);
 }
 
+// The bit of each byte of `line` equal to `c`.
+unsigned bytesEqualTo(__m128i line, char c) {
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(line, _mm_set1_epi8(c))));
+}
+
 // False, with nothing stored, for a line that is not an optional minus sign,
 // digits with at most one point, fifteen digits at most, ending inside the
-// first 16 bytes and not followed by an exponent.
-bool parseShortDecimal(double* value) {
-  const char* line = state.currentLine;
-  __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
-  __m128i values = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+// first 16 bytes and not followed by an exponent. `line` holds the line as
+// currentLine does; every byte is looked at in the register, so that nothing
+// waits for the line to be stored and loaded again.
+bool parseShortDecimal(__m128i line, double* value) {
+  __m128i values = _mm_sub_epi8(line, _mm_set1_epi8('0'));
   __m128i isDigit =
       _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
   auto digits = static_cast<unsigned>(_mm_movemask_epi8(isDigit));
+  unsigned points = bytesEqualTo(line, '.');
+  unsigned exponents =
+      bytesEqualTo(_mm_or_si128(line, _mm_set1_epi8(0x20)), 'e');
 
-  unsigned negative = line[0] == '-' ? 1 : 0;
+  unsigned negative = bytesEqualTo(line, '-') & 1;
   unsigned point =
       negative + static_cast<unsigned>(__builtin_ctz(~(digits >> negative)));
-  bool hasPoint = line[point] == '.';
+  unsigned hasPoint = (points >> point) & 1;
   unsigned fractionDigits =
-      hasPoint ? static_cast<unsigned>(__builtin_ctz(~(digits >> (point + 1))))
-               : 0;
-  unsigned end = point + (hasPoint ? 1 : 0) + fractionDigits;
-  char after = line[end];
-  if (end >= 16 || end == negative + (hasPoint ? 1 : 0) || after == 'e' ||
-      after == 'E') {
+      hasPoint != 0
+          ? static_cast<unsigned>(__builtin_ctz(~(digits >> (point + 1))))
+          : 0;
+  unsigned end = point + hasPoint + fractionDigits;
+  if (end >= 16 || end == negative + hasPoint ||
+      ((exponents >> end) & 1) != 0) {
     return false;
   }
   // The integer digits move up one byte onto the point, so that all the
@@ -87,20 +96,49 @@ bool parseShortDecimal(double* value) {
   return true;
 }
 
+__m128i currentLineBytes() {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(state.currentLine));
+}
+
+// Any other value line: the general conversion, whose result may lie beyond
+// the range of a double.
+double storeGeneralValue() {
+  double value = parseDxfReal(state.currentLine);
+  if (!std::isfinite(value)) [[unlikely]] {
+    reportNonFiniteReal(value);
+  }
+  return value;
+}
+
 }  // namespace
 
 double parseValueLine() {
   double value;
-  if (!parseShortDecimal(&value)) {
+  if (!parseShortDecimal(currentLineBytes(), &value)) {
     value = parseDxfReal(state.currentLine);
   }
   return value;
 }
 
 double storeValueLine() {
-  double value = parseValueLine();
-  if (!std::isfinite(value)) [[unlikely]] {
-    reportNonFiniteReal(value);
+  double value;
+  // A short decimal is always finite.
+  return parseShortDecimal(currentLineBytes(), &value) ? value
+                                                       : storeGeneralValue();
+}
+
+bool readValueLine(double* value) {
+  __m128i line;
+  if (readShortLine(&line)) {
+    if (!parseShortDecimal(line, value)) {
+      *value = storeGeneralValue();
+    }
+    return true;
   }
-  return value;
+  readDxfLineInPieces();
+  if (valueLineMissing()) {
+    return false;
+  }
+  *value = storeValueLine();
+  return true;
 }
