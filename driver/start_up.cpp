@@ -84,7 +84,10 @@ bool openDatFile() {
     return false;
   }
   // Devices and pipes cannot be emptied; only a regular file holds old data.
-  if (S_ISREG(dat.st_mode) && ftruncate(fd, 0) != 0) {
+  // An empty file is left as it is: emptying it would change nothing, and
+  // some file systems take a file emptied and rewritten for a replaced one
+  // and write all its data out at the close.
+  if (S_ISREG(dat.st_mode) && dat.st_size != 0 && ftruncate(fd, 0) != 0) {
     close(fd);
     return false;
   }
