@@ -104,6 +104,51 @@ bool splitByDoubleArithmetic(double magnitude, std::uint64_t* integerPart,
   return true;
 }
 
+// "%5d" of 0 to 999, and the three digits of 0 to 999, as the low bytes of
+// words: a coordinate's field is made of table entries.
+struct ShortFieldTables {
+  std::uint64_t integerTexts[1000];
+  std::uint32_t threeDigits[1000];
+};
+
+constexpr ShortFieldTables makeShortFieldTables() {
+  ShortFieldTables tables{};
+  for (unsigned n = 0; n < 1000; ++n) {
+    unsigned digits[3] = {n / 100, n / 10 % 10, n % 10};
+    std::uint64_t text = 0x2020202020;  // five blanks
+    unsigned first = n >= 100 ? 0 : n >= 10 ? 1 : 2;
+    for (unsigned i = first; i < 3; ++i) {
+      text &= ~(std::uint64_t{0xff} << (8 * (2 + i)));
+      text |= std::uint64_t{'0' + digits[i]} << (8 * (2 + i));
+    }
+    tables.integerTexts[n] = text;
+    tables.threeDigits[n] =
+        ('0' + digits[0]) | ('0' + digits[1]) << 8 | ('0' + digits[2]) << 16;
+  }
+  return tables;
+}
+constexpr ShortFieldTables shortFieldTables = makeShortFieldTables();
+
+// The field of a value whose integer part is below 1000: exactly 11
+// characters, the integer part from one table entry, the minus sign put on
+// the blank before its first digit, the decimals as a pair and a triple.
+char* writeShortRealField(char* out, unsigned integerPart, unsigned fraction,
+                          bool negative) {
+  std::uint64_t integerText = shortFieldTables.integerTexts[integerPart];
+  if (negative) {
+    unsigned blanks = integerPart >= 100 ? 2 : integerPart >= 10 ? 3 : 4;
+    integerText += std::uint64_t{'-' - ' '} << (8 * (blanks - 1));
+  }
+  unsigned firstTwo = fraction / 1000;
+  std::uint32_t lastThree = shortFieldTables.threeDigits[fraction % 1000];
+  std::uint64_t pair = digitPair(firstTwo);
+  std::uint64_t head = integerText | std::uint64_t{'.'} << 40 | pair << 48;
+  auto tail = static_cast<std::uint32_t>(pair >> 8) | lastThree << 8;
+  std::memcpy(out, &head, 8);
+  std::memcpy(out + 7, &tail, 4);
+  return out + realFieldWidth;
+}
+
 char* writeLargeRealField(char* out, double value) {
   char text[maxRealFieldChars + 8];
   std::to_chars_result result = std::to_chars(
@@ -127,8 +172,12 @@ char* writeRealField(char* out, double value) {
     fraction = static_cast<unsigned>(scaled % decimalScale);
   }
   bool negative = (bits >> 63) != 0;
+  if (integerPart < 1000) {
+    return writeShortRealField(out, static_cast<unsigned>(integerPart),
+                               fraction, negative);
+  }
 
-  // Nearly every value fits the 11 characters; only a longer one is
+  // Nearly every other value fits the 11 characters; only a longer one is
   // measured.
   std::size_t width = realFieldWidth;
   if (integerPart >= (negative ? 10000u : 100000u)) {
