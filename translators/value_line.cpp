@@ -56,7 +56,8 @@ unsigned bytesEqualTo(__m128i line, char c) {
 // first 16 bytes and not followed by an exponent. `line` holds the line as
 // currentLine does; every byte is looked at in the register, so that nothing
 // waits for the line to be stored and loaded again.
-bool parseShortDecimal(__m128i line, double* value) {
+[[gnu::always_inline]] inline bool parseShortDecimal(__m128i line,
+                                                     double* value) {
   __m128i values = _mm_sub_epi8(line, _mm_set1_epi8('0'));
   __m128i isDigit =
       _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
