@@ -129,55 +129,9 @@ double convertMagnitude(const DecimalNumber& number) {
   return value;
 }
 
-// Adds the run of digits at *p to the mantissa, two at a time, and moves *p
-// past it; gives the run's length. A digit is never the text's last byte, so
-// the byte after it can be looked at.
-int addDigitRun(const char** p, std::uint64_t* mantissa) {
-  const char* start = *p;
-  const char* q = start;
-  while (isDigit(q[0]) && isDigit(q[1])) {
-    *mantissa = *mantissa * 100 +
-                static_cast<std::uint64_t>((q[0] - '0') * 10 + (q[1] - '0'));
-    q += 2;
-  }
-  if (isDigit(*q)) {
-    *mantissa = *mantissa * 10 + static_cast<std::uint64_t>(*q - '0');
-    ++q;
-  }
-  *p = q;
-  return static_cast<int>(q - start);
-}
-
-// The form exporters write, "-123.456789", with at most 15 digits: exact in
-// 53 bits, so the one division rounds correctly. False for anything else,
-// which the general path then reads from the start.
-bool parsePlainDecimal(const char* p, double* value) {
-  bool negative = *p == '-';
-  p += negative;
-  std::uint64_t mantissa = 0;
-  int integerDigits = addDigitRun(&p, &mantissa);
-  int fractionDigits = 0;
-  if (*p == '.') {
-    ++p;
-    fractionDigits = addDigitRun(&p, &mantissa);
-  }
-  int digits = integerDigits + fractionDigits;
-  if (digits == 0 || digits > 15 || *p == 'e' || *p == 'E') {
-    return false;
-  }
-  double magnitude =
-      static_cast<double>(mantissa) / exactPowersOfTen[fractionDigits];
-  *value = negative ? -magnitude : magnitude;
-  return true;
-}
-
 }  // namespace
 
 double parseDxfReal(const char* text) {
-  double value;
-  if (parsePlainDecimal(text, &value)) {
-    return value;
-  }
   const char* p = text;
   while (isWhiteSpace(*p)) {
     ++p;
