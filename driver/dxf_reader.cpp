@@ -83,16 +83,6 @@ void startDxfInput() {
   findLineEndsAhead();
 }
 
-bool findLineEndsInNextChunk() {
-  std::size_t next = state.lineEndsChunk + chunkChars;
-  if (next >= state.inputEnd) {
-    return false;
-  }
-  state.lineEndsChunk = next;
-  state.lineEndsAhead = lineFeedsOfChunk(next);
-  return state.lineEndsAhead != 0;
-}
-
 void readDxfLineInPieces() {
   std::size_t stored = 0;
   while (stored < maxLineChars) {

@@ -43,9 +43,18 @@ void readDxfLineInPieces();
 // The line feeds among the 64 bytes of inputBlock at `chunk`, one bit each.
 std::uint64_t lineFeedsOfChunk(std::size_t chunk);
 
-// Moves lineEndsAhead on to the next chunk of the block; false when that
-// chunk lies beyond the data or holds no line feed.
-bool findLineEndsInNextChunk();
+// Moves `chunk` on to the next chunk of the block and `lineEnds` to its line
+// feeds; false when that chunk lies beyond the data (nothing moved) or holds
+// no line feed.
+inline bool moveToNextChunk(std::size_t* chunk, std::uint64_t* lineEnds) {
+  std::size_t next = *chunk + 64;
+  if (next >= state.inputEnd) {
+    return false;
+  }
+  *chunk = next;
+  *lineEnds = lineFeedsOfChunk(next);
+  return *lineEnds != 0;
+}
 
 // The line from `start` to the line feed at `end`, finished in a register as
 // currentLine holds it: its carriage return turned into the line feed and
@@ -86,7 +95,8 @@ inline void storeCurrentLine(__m128i line, std::size_t length) {
 // A short line whose line feed is in the block, taken with one load and one
 // store and left in `taken` too; false for any other.
 inline bool readShortLine(__m128i* taken) {
-  if (state.lineEndsAhead == 0 && !findLineEndsInNextChunk()) {
+  if (state.lineEndsAhead == 0 &&
+      !moveToNextChunk(&state.lineEndsChunk, &state.lineEndsAhead)) {
     return false;
   }
   std::uint64_t lineEnds = state.lineEndsAhead;
@@ -144,11 +154,20 @@ struct LineText {
   }
 };
 
-// Whether currentLine is exactly `text`, its line feed included.
-// A text of up to eight bytes needs one compare: a line that matches its
-// line feed is that short, so its second word is zero.
+// Whether `line`, finished as currentLine holds it, is exactly `text`, its
+// line feed included. A text of up to eight bytes needs one compare: a line
+// that matches its line feed is that short, so its second word is zero.
+inline bool shortLineIs(__m128i line, LineText text) {
+  if (static_cast<std::uint64_t>(_mm_cvtsi128_si64(line)) != text.low) {
+    return false;
+  }
+  return text.high == 0 || static_cast<std::uint64_t>(_mm_cvtsi128_si64(
+                               _mm_unpackhi_epi64(line, line))) == text.high;
+}
+
+// Whether currentLine is exactly `text`.
 inline bool lineEquals(LineText text) {
-  return loadWord<std::uint64_t>(state.currentLine) == text.low &&
-         (text.high == 0 ||
-          loadWord<std::uint64_t>(state.currentLine + 8) == text.high);
+  return shortLineIs(
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(state.currentLine)),
+      text);
 }

@@ -10,15 +10,6 @@
 #include "driver/converter_state.h"
 #include "driver/dxf_reader.h"
 
-// Whether `line`, finished as currentLine holds it, is exactly `text`.
-inline bool shortLineIs(__m128i line, LineText text) {
-  if (static_cast<std::uint64_t>(_mm_cvtsi128_si64(line)) != text.low) {
-    return false;
-  }
-  return text.high == 0 || static_cast<std::uint64_t>(_mm_cvtsi128_si64(
-                               _mm_unpackhi_epi64(line, line))) == text.high;
-}
-
 // Reads lines until one equals one of `texts`, each line compared with every
 // text in turn. Gives the index of the text, with the line in currentLine,
 // or -1 when the data ends first, with currentLine as readDxfLine leaves it.
@@ -39,16 +30,8 @@ int readUntilOneOf(const LineText (&texts)[count]) {
     __m128i passedLine = _mm_setzero_si128();
     std::size_t passedLength = 0;
     for (;;) {
-      if (lineEnds == 0) {
-        std::size_t next = chunk + 64;
-        if (next >= state.inputEnd) {
-          break;
-        }
-        lineEnds = lineFeedsOfChunk(next);
-        chunk = next;
-        if (lineEnds == 0) {
-          break;
-        }
+      if (lineEnds == 0 && !moveToNextChunk(&chunk, &lineEnds)) {
+        break;
       }
       std::size_t end =
           chunk + static_cast<std::size_t>(__builtin_ctzll(lineEnds));
