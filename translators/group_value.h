@@ -40,11 +40,7 @@ bool valueLineMissing();
 // The value of the line in currentLine, as parseDxfReal gives it.
 double parseValueLine();
 
-// Converts the value line in currentLine, as it is stored by a translator:
-// a value beyond the range of a double ends the run.
-double storeValueLine();
-
-// Reads the line after a group-code line and stores its value as
-// storeValueLine does; false, with nothing stored, when the input had ended,
-// so that no value line came.
+// Reads the line after a group-code line and stores its value: a value
+// beyond the range of a double ends the run. False, with nothing stored,
+// when the input had ended, so that no value line came.
 bool readValueLine(double* value);

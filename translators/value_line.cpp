@@ -111,6 +111,14 @@ double storeGeneralValue() {
   return value;
 }
 
+// Converts the value line in currentLine, as a translator stores it.
+double storeValueLine() {
+  double value;
+  // A short decimal is always finite.
+  return parseShortDecimal(currentLineBytes(), &value) ? value
+                                                       : storeGeneralValue();
+}
+
 }  // namespace
 
 double parseValueLine() {
@@ -119,13 +127,6 @@ double parseValueLine() {
     value = parseDxfReal(state.currentLine);
   }
   return value;
-}
-
-double storeValueLine() {
-  double value;
-  // A short decimal is always finite.
-  return parseShortDecimal(currentLineBytes(), &value) ? value
-                                                       : storeGeneralValue();
 }
 
 bool readValueLine(double* value) {
