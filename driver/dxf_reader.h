@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "driver/converter_state.h"
 
@@ -28,13 +27,6 @@ alignas(16) inline constexpr LineMaskTable lineMaskTable = makeLineMasks();
 
 // Gets the DXF file ready to be read from its first byte; dxfAtEnd clear.
 void startDxfInput();
-
-template <typename Word>
-Word loadWord(const char* bytes) {
-  Word word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
 
 // The general case of readDxfLine: a line that is long, holds a carriage
 // return other than before its line feed, or crosses the end of the block.
