@@ -1,10 +1,12 @@
 # The converter: its library, the program, and its tests.
 
 add_library(converter_core STATIC
+  driver/block_hand_over.cpp
   driver/converter_state.cpp
   driver/dxf_reader.cpp
   driver/entity_scanner.cpp
   driver/failure_report.cpp
+  driver/input_blocks.cpp
   driver/start_up.cpp
   translators/arc_translator.cpp
   translators/circle_translator.cpp
@@ -15,10 +17,13 @@ add_library(converter_core STATIC
   translators/reals.cpp
   translators/value_line.cpp
   output/dat_writer.cpp
+  output/record_blocks.cpp
   output/record_fields.cpp
 )
 target_include_directories(converter_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(converter_core PRIVATE project_warnings)
+find_package(Threads REQUIRED)
+target_link_libraries(converter_core PUBLIC Threads::Threads
+                      PRIVATE project_warnings)
 
 add_executable(dxf2dat driver/main.cpp)
 target_link_libraries(dxf2dat PRIVATE converter_core project_warnings)

@@ -2,6 +2,9 @@
 // and changes this instance; none keeps data of its own between calls.
 #pragma once
 
+#include <pthread.h>
+
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -19,10 +22,52 @@ constexpr std::size_t nameBufferChars = 4096;
 
 // The DXF data is read in blocks of this size; the extra bytes after a
 // block let the line reader look ahead in whole machine words.
-constexpr std::size_t inputBlockChars = 256 * 1024;
+constexpr std::size_t inputBlockChars = 128 * 1024;
 constexpr std::size_t inputSlackChars = 64;
+// While the lines of one block are taken, the next is read.
+constexpr std::uint32_t inputBlockCount = 2;
 
-constexpr std::size_t recordBufferChars = 256 * 1024;
+constexpr std::size_t recordBufferChars = 128 * 1024;
+// While one block of records is written, the next is built.
+constexpr std::uint32_t recordBlockCount = 2;
+
+// The data passed between the conversion and a thread that reads or writes
+// for it. Block n lies in place n % count of its array; a block and its
+// length are the producer's until `blocksReady` counts it, and then the
+// consumer's until `blocksDone` does. The producer waits for block
+// n - count to be done before it makes block n in its place.
+struct BlockHandOver {
+  bool running;
+  pthread_t thread;
+  // Blocks counted by the side that runs the conversion.
+  std::uint32_t blocksPassed;
+  alignas(64) std::atomic<std::uint32_t> blocksReady;
+  alignas(64) std::atomic<std::uint32_t> blocksDone;
+};
+// Set in a count to tell the thread that no block comes after it.
+constexpr std::uint32_t lastBlockCounted = 0x80000000u;
+
+// The DXF file, when it has a descriptor, is read by a thread of its own,
+// ahead of the conversion, so that the copying of its bytes runs beside the
+// converting of them. The thread makes the blocks ready; the conversion
+// gives them back as done.
+struct ReadAhead {
+  BlockHandOver blocks;
+  int descriptor;
+  std::size_t lengths[inputBlockCount];
+  // The block holds the last of the data, and the errno of the read that
+  // ended it, 0 if the file or a Ctrl-Z did.
+  bool endsData[inputBlockCount];
+  int readErrors[inputBlockCount];
+};
+
+// Records that fill more than one block are written by a thread of its
+// own while the conversion builds the next block. The conversion makes the
+// blocks ready; the thread writes them and counts them done.
+struct WriteBehind {
+  BlockHandOver blocks;
+  std::size_t lengths[recordBlockCount];
+};
 
 struct ConverterState {
   // The console: where the dialogue and the record echo go, and where the
@@ -45,8 +90,9 @@ struct ConverterState {
   std::int16_t circleRecordNo;
 
   // The DXF data not yet taken by readDxfLine, cut at the first Ctrl-Z;
-  // carriage returns are dropped as lines are taken from it.
-  alignas(64) char inputBlock[inputBlockChars + inputSlackChars];
+  // carriage returns are dropped as lines are taken from it. It is one of
+  // inputBlocks.
+  char* inputBlock;
   std::size_t inputPosition;
   std::size_t inputEnd;
   bool inputExhausted;
@@ -56,9 +102,16 @@ struct ConverterState {
   std::uint64_t lineEndsAhead;
   std::size_t lineEndsChunk;
 
+  // The blocks the DXF data is read into, in turn.
+  alignas(
+      64) char inputBlocks[inputBlockCount][inputBlockChars + inputSlackChars];
+  ReadAhead readAhead;
+
   // Records built but not yet written: the console and the DAT file get
-  // the same bytes, so one buffer serves both.
-  char recordBuffer[recordBufferChars];
+  // the same bytes, so one buffer serves both. It is one of recordBlocks.
+  char* recordBuffer;
+  char recordBlocks[recordBlockCount][recordBufferChars];
+  WriteBehind writeBehind;
   std::size_t recordBytesPending;
   // The end point of the last L or A record, as its bits and as the text of
   // its two fields in recordBuffer; lastEndChars is 0 when there is none.

@@ -1,50 +1,19 @@
 #include "driver/dxf_reader.h"
 
 #include <emmintrin.h>
+#include <xmmintrin.h>
 
-#include <cerrno>
 #include <cstring>
 
 #include "driver/converter_state.h"
+#include "driver/input_blocks.h"
 
 namespace {
 
 constexpr std::size_t chunkChars = 64;
+constexpr std::size_t prefetchDistance = 8 * chunkChars;
 constexpr char carriageReturn = '\r';
 constexpr char lineFeed = '\n';
-constexpr char ctrlZ = 26;
-
-// Fills inputBlock with the next data, cut at the first Ctrl-Z. False when
-// there is none left: the file ended, a Ctrl-Z was met, or reading failed.
-bool fillInputBlock() {
-  while (!state.inputExhausted) {
-    std::size_t length =
-        fread_unlocked(state.inputBlock, 1, inputBlockChars, state.dxfFile);
-    if (length == 0) {
-      if (ferror(state.dxfFile)) {
-        state.dxfReadError = errno != 0 ? errno : EIO;
-      }
-      state.inputExhausted = true;
-      return false;
-    }
-    char* ctrlZAt =
-        static_cast<char*>(std::memchr(state.inputBlock, ctrlZ, length));
-    if (ctrlZAt != nullptr) {
-      // Nothing after the first Ctrl-Z is data, so the file is not read on.
-      length = static_cast<std::size_t>(ctrlZAt - state.inputBlock);
-      state.inputExhausted = true;
-    }
-    // Zeros after the data: the short-line reader's look-ahead finds no
-    // line feed there.
-    std::memset(state.inputBlock + length, 0, inputSlackChars);
-    state.inputPosition = 0;
-    state.inputEnd = length;
-    if (length > 0) {
-      return true;
-    }
-  }
-  return false;
-}
 
 // Points lineEndsAhead at the chunk that holds inputPosition.
 void findLineEndsAhead() {
@@ -62,6 +31,9 @@ void endLine(std::size_t stored) {
 }  // namespace
 
 std::uint64_t lineFeedsOfChunk(std::size_t chunk) {
+  // The block was read by another thread, so its bytes sit in another
+  // core's cache: asked for early, they are here when the lines are taken.
+  _mm_prefetch(state.inputBlock + chunk + prefetchDistance, _MM_HINT_T0);
   std::uint64_t bits = 0;
   for (std::size_t part = 0; part < chunkChars; part += 16) {
     __m128i bytes = _mm_load_si128(
@@ -74,12 +46,8 @@ std::uint64_t lineFeedsOfChunk(std::size_t chunk) {
 }
 
 void startDxfInput() {
-  std::memset(state.inputBlock, 0, inputSlackChars);
-  state.inputPosition = 0;
-  state.inputEnd = 0;
-  state.inputExhausted = false;
+  startInputBlocks();
   state.dxfAtEnd = false;
-  state.dxfReadError = 0;
   findLineEndsAhead();
 }
 

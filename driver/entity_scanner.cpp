@@ -2,6 +2,7 @@
 
 #include "driver/converter_state.h"
 #include "driver/dxf_reader.h"
+#include "driver/input_blocks.h"
 #include "driver/line_search.h"
 #include "output/dat_writer.h"
 #include "translators/translators.h"
@@ -34,6 +35,7 @@ int scanDxfFile() {
     translateEntities();
   }
   closeDatFile();
+  stopInputBlocks();
   return fclose(state.dxfFile) == 0 ? 0 : -1;
 }
 

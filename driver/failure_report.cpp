@@ -5,6 +5,7 @@
 
 #include "driver/converter_state.h"
 #include "driver/exit_status.h"
+#include "driver/input_blocks.h"
 #include "output/dat_writer.h"
 
 namespace {
@@ -35,6 +36,7 @@ void endRunOnFloatingPointError(FloatingPointFault fault) {
           "Floating point error: %s.\r\nAbnormal program termination\r\n",
           faultName(fault));
   fflush(state.errorOut);
+  abandonInputBlocks();
   std::exit(exitFloatingPointError);
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "driver/converter_state.h"
+#include "output/record_blocks.h"
 #include "output/record_fields.h"
 
 namespace {
@@ -15,32 +16,10 @@ namespace {
 constexpr std::size_t maxRecordChars =
     1 + 6 + 1 + 6 * (maxRealFieldChars + 1) + 1 + 2;
 
-void rememberDatWriteError() {
-  if (state.datWriteError == 0) {
-    state.datWriteError = errno != 0 ? errno : EIO;
-  }
-}
-
-// The console gets the pending records first, then the DAT file.
-void writePendingRecords() {
-  if (!state.consoleIsTerminal) {
-    fwrite_unlocked(state.recordBuffer, 1, state.recordBytesPending,
-                    state.consoleOut);
-  }
-  // A failed write may still report the full count; the error flag tells.
-  if (fwrite_unlocked(state.recordBuffer, 1, state.recordBytesPending,
-                      state.datFile) != state.recordBytesPending ||
-      ferror_unlocked(state.datFile)) {
-    rememberDatWriteError();
-  }
-  state.recordBytesPending = 0;
-  state.lastEndChars = 0;  // its text is gone from the buffer
-}
-
 // Where the next record is built: room for the widest one.
 char* startRecord(char kind, std::int16_t number) {
   if (recordBufferChars - state.recordBytesPending < maxRecordChars) {
-    writePendingRecords();
+    passOnRecords(true);
   }
   char* out = state.recordBuffer + state.recordBytesPending;
   *out++ = kind;
@@ -133,6 +112,8 @@ void writeCircleRecord(double cx, double cy, double r) {
 
 void startDatOutput() {
   state.datWriteError = 0;
+  state.recordBuffer = state.recordBlocks[0];
+  state.writeBehind.blocks.running = false;
   state.recordBytesPending = 0;
   state.lastEndChars = 0;
   int console = fileno(state.consoleOut);
@@ -143,8 +124,9 @@ void startDatOutput() {
 
 void flushRecords() {
   if (state.recordBytesPending > 0) {
-    writePendingRecords();
+    passOnRecords(false);
   }
+  finishRecordBlocks();
 }
 
 bool closeDatFile() {

@@ -3,6 +3,7 @@
 #include "driver/converter_state.h"
 #include "driver/dxf_reader.h"
 #include "driver/entity_scanner.h"
+#include "driver/input_blocks.h"
 #include "output/dat_writer.h"
 
 void ConverterTest::SetUp() {
@@ -13,6 +14,7 @@ void ConverterTest::SetUp() {
 }
 
 void ConverterTest::TearDown() {
+  stopInputBlocks();
   if (state.datFile != nullptr) {
     fclose(state.datFile);
   }
@@ -27,6 +29,15 @@ void ConverterTest::openDxfText(const std::string& dxf) {
   // A stream of no bytes still needs a buffer to point at.
   dxfBytes.reserve(1);
   state.dxfFile = fmemopen(dxfBytes.data(), dxfBytes.size(), "r");
+  startDxfInput();
+}
+
+void ConverterTest::openDxfFileWithText(const std::string& dxf) {
+  state.dxfFile = std::tmpfile();
+  ASSERT_NE(state.dxfFile, nullptr);
+  ASSERT_EQ(fwrite(dxf.data(), 1, dxf.size(), state.dxfFile), dxf.size());
+  ASSERT_EQ(fflush(state.dxfFile), 0);
+  rewind(state.dxfFile);
   startDxfInput();
 }
 

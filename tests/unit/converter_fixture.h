@@ -15,6 +15,10 @@ class ConverterTest : public testing::Test {
   // Makes `dxf` the DXF file's contents and collects the output in memory.
   void openDxfText(const std::string& dxf);
 
+  // Makes `dxf` the contents of a temporary file opened as the program opens
+  // the drawing, so that it is read ahead by a thread of its own.
+  void openDxfFileWithText(const std::string& dxf);
+
   // Runs the scan over `dxf` as a whole conversion does.
   void convert(const std::string& dxf);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "driver/converter_state.h"
+#include "driver/input_blocks.h"
 #include "driver/line_search.h"
 #include "unit/converter_fixture.h"
 
@@ -212,12 +213,17 @@ TEST_F(DxfReader, AgreesWithByteByByteReading) {
   const LineText twoTexts[] = {"  0\n", "A\n"};
   const LineText manyTexts[] = {"ENTITIES\n", "\n",  "A\n",  " 10\n",
                                 "7.5\n",      "x\n", "  0\n"};
-  for (int round = 0; round < 3; ++round) {
+  // Rounds 0 to 2 read from memory, 3 to 5 from a file read ahead.
+  for (int round = 0; round < 6; ++round) {
     std::string data = randomLines(random, 3 * inputBlockChars + 1000);
-    if (round == 2) {
+    if (round % 3 == 2) {
       data[data.size() - 5000] = '\x1a';  // the data ends there
     }
-    openDxfText(data);
+    if (round < 3) {
+      openDxfText(data);
+    } else {
+      openDxfFileWithText(data);
+    }
     ByteByByteReader reference(data);
     std::size_t step = 0;
     for (; !reference.atEnd(); ++step) {
@@ -253,7 +259,8 @@ TEST_F(DxfReader, AgreesWithByteByByteReading) {
           << "step " << step;
       ASSERT_EQ(state.dxfAtEnd, reference.atEnd()) << "step " << step;
     }
-    EXPECT_GT(step, 5000u);
+    EXPECT_GT(step, 3000u);
+    stopInputBlocks();
     fclose(state.dxfFile);
   }
 }
