@@ -17,8 +17,8 @@ add_library(converter_core STATIC
   translators/reals.cpp
   translators/value_line.cpp
   output/dat_writer.cpp
-  output/record_blocks.cpp
   output/record_fields.cpp
+  output/record_queue.cpp
 )
 target_include_directories(converter_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 find_package(Threads REQUIRED)

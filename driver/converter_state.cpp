@@ -24,8 +24,7 @@ void resetConverterState() {
   state.inputPosition = 0;
   state.inputEnd = 0;
   state.inputExhausted = false;
-  state.recordBuffer = state.recordBlocks[0];
-  state.writeBehind.blocks.running = false;
+  state.recordQueue.blocks.running = false;
   state.recordBytesPending = 0;
   state.lastEndChars = 0;
   state.consoleIsTerminal = false;

@@ -28,8 +28,9 @@ constexpr std::size_t inputSlackChars = 64;
 constexpr std::uint32_t inputBlockCount = 2;
 
 constexpr std::size_t recordBufferChars = 128 * 1024;
-// While one block of records is written, the next is built.
-constexpr std::uint32_t recordBlockCount = 2;
+// While the records of one block of requests are built, the next is filled.
+constexpr std::size_t requestsPerBlock = 1024;
+constexpr std::uint32_t requestBlockCount = 2;
 
 // The data passed between the conversion and a thread that reads or writes
 // for it. Block n lies in place n % count of its array; a block and its
@@ -61,12 +62,25 @@ struct ReadAhead {
   int readErrors[inputBlockCount];
 };
 
-// Records that fill more than one block are written by a thread of its
-// own while the conversion builds the next block. The conversion makes the
-// blocks ready; the thread writes them and counts them done.
-struct WriteBehind {
+// A record asked for by a translator and not yet built: its letter, an
+// arc's direction letter, and its reals in the order of its fields.
+struct RecordRequest {
+  double reals[6];
+  char kind;
+  char direction;
+};
+
+// Once the records fill more than one buffer, a thread of their own builds
+// and writes them while the conversion goes on: the translators' requests
+// are passed to it in blocks. The conversion makes the blocks ready; the
+// thread builds their records and counts them done.
+struct RecordQueue {
   BlockHandOver blocks;
-  std::size_t lengths[recordBlockCount];
+  std::size_t lengths[requestBlockCount];
+  // The place of the next request in the block being filled, and how many
+  // that block holds: changed with every request, so apart from the rest.
+  alignas(64) RecordRequest* nextRequest;
+  std::size_t requestsQueued;
 };
 
 struct ConverterState {
@@ -84,10 +98,6 @@ struct ConverterState {
   char currentLine[lineBufferChars + lineSlackChars];
   std::size_t currentLineLength;
   bool dxfAtEnd;
-
-  std::int16_t lineRecordNo;
-  std::int16_t arcRecordNo;
-  std::int16_t circleRecordNo;
 
   // The DXF data not yet taken by readDxfLine, cut at the first Ctrl-Z;
   // carriage returns are dropped as lines are taken from it. It is one of
@@ -107,11 +117,16 @@ struct ConverterState {
       64) char inputBlocks[inputBlockCount][inputBlockChars + inputSlackChars];
   ReadAhead readAhead;
 
+  RecordRequest recordRequests[requestBlockCount][requestsPerBlock];
+  RecordQueue recordQueue;
+
+  // What the building of records changes; with a record thread, that thread
+  // does, so these lie apart from what the conversion changes.
+  alignas(64) std::int16_t lineRecordNo;
+  std::int16_t arcRecordNo;
+  std::int16_t circleRecordNo;
   // Records built but not yet written: the console and the DAT file get
-  // the same bytes, so one buffer serves both. It is one of recordBlocks.
-  char* recordBuffer;
-  char recordBlocks[recordBlockCount][recordBufferChars];
-  WriteBehind writeBehind;
+  // the same bytes, so one buffer serves both.
   std::size_t recordBytesPending;
   // The end point of the last L or A record, as its bits and as the text of
   // its two fields in recordBuffer; lastEndChars is 0 when there is none.
@@ -122,9 +137,10 @@ struct ConverterState {
   std::size_t lastEndChars;
   // A terminal shows each record as soon as it is written.
   bool consoleIsTerminal;
+  alignas(64) char recordBuffer[recordBufferChars];
 
   // Failures remembered for the end of the run, as errno values; 0 if none.
-  int dxfReadError;
+  alignas(64) int dxfReadError;
   int datWriteError;
 
   // Set by the program: an overflowing value ends the run with status 3.

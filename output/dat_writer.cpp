@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "driver/converter_state.h"
-#include "output/record_blocks.h"
 #include "output/record_fields.h"
+#include "output/record_queue.h"
 
 namespace {
 
@@ -16,10 +16,15 @@ namespace {
 constexpr std::size_t maxRecordChars =
     1 + 6 + 1 + 6 * (maxRealFieldChars + 1) + 1 + 2;
 
-// Where the next record is built: room for the widest one.
+// Where the next record is built: room for the widest one. A full buffer
+// built where the records are asked for is the sign of a long run: the
+// records after it are left to the record thread.
 char* startRecord(char kind, std::int16_t number) {
   if (recordBufferChars - state.recordBytesPending < maxRecordChars) {
-    passOnRecords(true);
+    writePendingRecords();
+    if (!recordThreadRuns()) {
+      startRecordThread();
+    }
   }
   char* out = state.recordBuffer + state.recordBytesPending;
   *out++ = kind;
@@ -75,9 +80,7 @@ std::int16_t nextNumber(std::int16_t number) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(number) + 1u);
 }
 
-}  // namespace
-
-void writeLineRecord(double x1, double y1, double x2, double y2) {
+void buildLineRecord(double x1, double y1, double x2, double y2) {
   char* out = startRecord('L', state.lineRecordNo);
   out = writeStartPoint(out, x1, y1);
   *out++ = ',';
@@ -86,7 +89,7 @@ void writeLineRecord(double x1, double y1, double x2, double y2) {
   state.lineRecordNo = nextNumber(state.lineRecordNo);
 }
 
-void writeArcRecord(double cx, double cy, double x1, double y1, double x2,
+void buildArcRecord(double cx, double cy, double x1, double y1, double x2,
                     double y2, ArcDirection direction) {
   char* out = startRecord('A', state.arcRecordNo);
   out = writeRealField(out, cx);
@@ -101,7 +104,7 @@ void writeArcRecord(double cx, double cy, double x1, double y1, double x2,
   state.arcRecordNo = nextNumber(state.arcRecordNo);
 }
 
-void writeCircleRecord(double cx, double cy, double r) {
+void buildCircleRecord(double cx, double cy, double r) {
   char* out = startRecord('C', state.circleRecordNo);
   out = writeRealField(out, cx);
   out = addRealField(out, cy);
@@ -110,10 +113,72 @@ void writeCircleRecord(double cx, double cy, double r) {
   state.circleRecordNo = nextNumber(state.circleRecordNo);
 }
 
+}  // namespace
+
+void writeLineRecord(double x1, double y1, double x2, double y2) {
+  if (!recordThreadRuns()) {
+    buildLineRecord(x1, y1, x2, y2);
+    return;
+  }
+  RecordRequest* request = nextRecordRequest();
+  request->kind = 'L';
+  request->reals[0] = x1;
+  request->reals[1] = y1;
+  request->reals[2] = x2;
+  request->reals[3] = y2;
+  requestQueued();
+}
+
+void writeArcRecord(double cx, double cy, double x1, double y1, double x2,
+                    double y2, ArcDirection direction) {
+  if (!recordThreadRuns()) {
+    buildArcRecord(cx, cy, x1, y1, x2, y2, direction);
+    return;
+  }
+  RecordRequest* request = nextRecordRequest();
+  request->kind = 'A';
+  request->direction = static_cast<char>(direction);
+  request->reals[0] = cx;
+  request->reals[1] = cy;
+  request->reals[2] = x1;
+  request->reals[3] = y1;
+  request->reals[4] = x2;
+  request->reals[5] = y2;
+  requestQueued();
+}
+
+void writeCircleRecord(double cx, double cy, double r) {
+  if (!recordThreadRuns()) {
+    buildCircleRecord(cx, cy, r);
+    return;
+  }
+  RecordRequest* request = nextRecordRequest();
+  request->kind = 'C';
+  request->reals[0] = cx;
+  request->reals[1] = cy;
+  request->reals[2] = r;
+  requestQueued();
+}
+
+void buildRequestedRecord(const RecordRequest& request) {
+  const double* r = request.reals;
+  switch (request.kind) {
+    case 'L':
+      buildLineRecord(r[0], r[1], r[2], r[3]);
+      break;
+    case 'A':
+      buildArcRecord(r[0], r[1], r[2], r[3], r[4], r[5],
+                     static_cast<ArcDirection>(request.direction));
+      break;
+    default:
+      buildCircleRecord(r[0], r[1], r[2]);
+      break;
+  }
+}
+
 void startDatOutput() {
   state.datWriteError = 0;
-  state.recordBuffer = state.recordBlocks[0];
-  state.writeBehind.blocks.running = false;
+  state.recordQueue.blocks.running = false;
   state.recordBytesPending = 0;
   state.lastEndChars = 0;
   int console = fileno(state.consoleOut);
@@ -123,10 +188,10 @@ void startDatOutput() {
 }
 
 void flushRecords() {
+  finishRecordQueue();
   if (state.recordBytesPending > 0) {
-    passOnRecords(false);
+    writePendingRecords();
   }
-  finishRecordBlocks();
 }
 
 bool closeDatFile() {

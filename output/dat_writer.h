@@ -19,6 +19,10 @@ void writeArcRecord(double cx, double cy, double x1, double y1, double x2,
                     double y2, ArcDirection direction);
 void writeCircleRecord(double cx, double cy, double r);
 
+// Builds the record of a request queued by one of the writers above.
+struct RecordRequest;
+void buildRequestedRecord(const RecordRequest& request);
+
 // Gets the freshly opened datFile ready for records.
 void startDatOutput();
 
