@@ -32,11 +32,11 @@ constexpr std::size_t recordBufferChars = 128 * 1024;
 constexpr std::size_t requestsPerBlock = 1024;
 constexpr std::uint32_t requestBlockCount = 2;
 
-// The data passed between the conversion and a thread that reads or writes
-// for it. Block n lies in place n % count of its array; a block and its
-// length are the producer's until `blocksReady` counts it, and then the
-// consumer's until `blocksDone` does. The producer waits for block
-// n - count to be done before it makes block n in its place.
+// The data passed between the conversion and a thread that reads the
+// drawing or builds the records for it. Block n lies in place n % count of its
+// array; a block and its length are the producer's until `blocksReady` counts
+// it, and then the consumer's until `blocksDone` does. The producer waits for
+// block n - count to be done before it makes block n in its place.
 struct BlockHandOver {
   bool running;
   pthread_t thread;

@@ -156,4 +156,26 @@ TEST_F(WholeRun, ConsoleReaderGoneLeavesTheDatFileWhole) {
   EXPECT_EQ(describeDifference(expected, readFileBytes(folder / "p.dat")), "");
 }
 
+// The overflow comes after the records have filled their buffer more than
+// once: every record before it still reaches the console and the DAT file.
+TEST_F(WholeRun, OverflowAfterManyRecordsKeepsEveryEarlierRecord) {
+  std::string entities;
+  std::string expected;
+  for (int k = 1; k <= 6000; ++k) {
+    entities += lineEntity(k);
+    expected += lineRecord(k, k);
+  }
+  entities +=
+      "  0\r\nLINE\r\n 10\r\n1e400\r\n 20\r\n0\r\n 11\r\n1\r\n 21\r\n2\r\n";
+  entities += lineEntity(1);
+  writeFileBytes(folder / "p.dxf", entitiesSection(entities));
+  ProgramRun result = run("p p\n");
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(
+      result.errors,
+      "Floating point error: Overflow.\r\nAbnormal program termination\r\n");
+  EXPECT_EQ(describeDifference(expected, readFileBytes(folder / "p.dat")), "");
+  EXPECT_EQ(describeDifference(banner + expected, result.console), "");
+}
+
 }  // namespace
