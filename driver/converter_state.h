@@ -20,16 +20,24 @@ constexpr std::size_t lineSlackChars = 16;
 // opens is shorter, so a name that does not fit could never be opened.
 constexpr std::size_t nameBufferChars = 4096;
 
+#ifndef DXF2DAT_SMALL_BLOCKS
 // The DXF data is read in blocks of this size; the extra bytes after a
 // block let the line reader look ahead in whole machine words.
 constexpr std::size_t inputBlockChars = 128 * 1024;
+constexpr std::size_t recordBufferChars = 128 * 1024;
+// Records passed to the record thread at a time.
+constexpr std::size_t requestsPerBlock = 1024;
+#else
+// A build for the tests only: blocks of a few lines and records, so that
+// every hand-over between the threads comes many times in a small run.
+constexpr std::size_t inputBlockChars = 256;
+constexpr std::size_t recordBufferChars = 4096;
+constexpr std::size_t requestsPerBlock = 3;
+#endif
 constexpr std::size_t inputSlackChars = 64;
 // While the lines of one block are taken, the next is read.
 constexpr std::uint32_t inputBlockCount = 2;
-
-constexpr std::size_t recordBufferChars = 128 * 1024;
 // While the records of one block of requests are built, the next is filled.
-constexpr std::size_t requestsPerBlock = 1024;
 constexpr std::uint32_t requestBlockCount = 2;
 
 // The data passed between the conversion and a thread that reads the

@@ -1,5 +1,6 @@
 #include "driver/dxf_reader.h"
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -215,7 +216,8 @@ TEST_F(DxfReader, AgreesWithByteByByteReading) {
                                 "7.5\n",      "x\n", "  0\n"};
   // Rounds 0 to 2 read from memory, 3 to 5 from a file read ahead.
   for (int round = 0; round < 6; ++round) {
-    std::string data = randomLines(random, 3 * inputBlockChars + 1000);
+    std::string data = randomLines(
+        random, std::max<std::size_t>(3 * inputBlockChars + 1000, 300000));
     if (round % 3 == 2) {
       data[data.size() - 5000] = '\x1a';  // the data ends there
     }
@@ -259,7 +261,7 @@ TEST_F(DxfReader, AgreesWithByteByByteReading) {
           << "step " << step;
       ASSERT_EQ(state.dxfAtEnd, reference.atEnd()) << "step " << step;
     }
-    EXPECT_GT(step, 3000u);
+    EXPECT_GT(step, 2000u);
     stopInputBlocks();
     fclose(state.dxfFile);
   }
