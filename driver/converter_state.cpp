@@ -19,6 +19,7 @@ void resetConverterState() {
   state.arcRecordNo = 1;
   state.circleRecordNo = 1;
   state.inputBlock = state.inputBlocks[0];
+  state.lineFeeds = state.inputLineFeeds[0];
   state.readAhead.blocks.running = false;
   state.readAhead.descriptor = -1;
   state.inputPosition = 0;

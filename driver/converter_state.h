@@ -120,9 +120,14 @@ struct ConverterState {
   std::uint64_t lineEndsAhead;
   std::size_t lineEndsChunk;
 
-  // The blocks the DXF data is read into, in turn.
+  // The blocks the DXF data is read into, in turn, and the line feeds of
+  // each 64-byte chunk of them, one bit each, found as the block is read.
   alignas(
       64) char inputBlocks[inputBlockCount][inputBlockChars + inputSlackChars];
+  alignas(64) std::uint64_t
+      inputLineFeeds[inputBlockCount][inputBlockChars / 64 + 1];
+  // Those of inputBlock.
+  const std::uint64_t* lineFeeds;
   ReadAhead readAhead;
 
   RecordRequest recordRequests[requestBlockCount][requestsPerBlock];

@@ -1,7 +1,6 @@
 #include "driver/dxf_reader.h"
 
 #include <emmintrin.h>
-#include <xmmintrin.h>
 
 #include <cstring>
 
@@ -11,7 +10,6 @@
 namespace {
 
 constexpr std::size_t chunkChars = 64;
-constexpr std::size_t prefetchDistance = 8 * chunkChars;
 constexpr char carriageReturn = '\r';
 constexpr char lineFeed = '\n';
 
@@ -29,21 +27,6 @@ void endLine(std::size_t stored) {
 }
 
 }  // namespace
-
-std::uint64_t lineFeedsOfChunk(std::size_t chunk) {
-  // The block was read by another thread, so its bytes sit in another
-  // core's cache: asked for early, they are here when the lines are taken.
-  _mm_prefetch(state.inputBlock + chunk + prefetchDistance, _MM_HINT_T0);
-  std::uint64_t bits = 0;
-  for (std::size_t part = 0; part < chunkChars; part += 16) {
-    __m128i bytes = _mm_load_si128(
-        reinterpret_cast<const __m128i*>(state.inputBlock + chunk + part));
-    auto found = static_cast<std::uint64_t>(static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(lineFeed)))));
-    bits |= found << part;
-  }
-  return bits;
-}
 
 void startDxfInput() {
   startInputBlocks();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <emmintrin.h>
+#include <xmmintrin.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -33,7 +34,9 @@ void startDxfInput();
 void readDxfLineInPieces();
 
 // The line feeds among the 64 bytes of inputBlock at `chunk`, one bit each.
-std::uint64_t lineFeedsOfChunk(std::size_t chunk);
+inline std::uint64_t lineFeedsOfChunk(std::size_t chunk) {
+  return state.lineFeeds[chunk / 64];
+}
 
 // Moves `chunk` on to the next chunk of the block and `lineEnds` to its line
 // feeds; false when that chunk lies beyond the data (nothing moved) or holds
@@ -44,6 +47,9 @@ inline bool moveToNextChunk(std::size_t* chunk, std::uint64_t* lineEnds) {
     return false;
   }
   *chunk = next;
+  // The block was read by another thread, so its bytes sit in another
+  // core's cache: asked for early, they are here when the lines are taken.
+  _mm_prefetch(state.inputBlock + next + 8 * 64, _MM_HINT_T0);
   *lineEnds = lineFeedsOfChunk(next);
   return *lineEnds != 0;
 }

@@ -1,5 +1,6 @@
 #include "driver/input_blocks.h"
 
+#include <emmintrin.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -13,21 +14,41 @@ namespace {
 
 constexpr char ctrlZ = 26;
 
+// The line feeds of each chunk up to the one that holds the end of the data.
+void findLineFeeds(const char* block, std::size_t length,
+                   std::uint64_t* lineFeeds) {
+  for (std::size_t chunk = 0; chunk <= length; chunk += 64) {
+    std::uint64_t bits = 0;
+    for (std::size_t part = 0; part < 64; part += 16) {
+      __m128i bytes = _mm_load_si128(
+          reinterpret_cast<const __m128i*>(block + chunk + part));
+      auto found = static_cast<std::uint64_t>(static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')))));
+      bits |= found << part;
+    }
+    lineFeeds[chunk / 64] = bits;
+  }
+}
+
 // Cuts a block's data at the first Ctrl-Z: nothing after it is data, so the
 // file is not read on. Zeros follow the data, so that the line reader's
 // look-ahead finds no line feed there.
-std::size_t endBlockData(char* block, std::size_t length, bool* endsData) {
+std::size_t endBlockData(std::uint32_t slot, std::size_t length,
+                         bool* endsData) {
+  char* block = state.inputBlocks[slot];
   auto* ctrlZAt = static_cast<char*>(std::memchr(block, ctrlZ, length));
   if (ctrlZAt != nullptr) {
     length = static_cast<std::size_t>(ctrlZAt - block);
     *endsData = true;
   }
   std::memset(block + length, 0, inputSlackChars);
+  findLineFeeds(block, length, state.inputLineFeeds[slot]);
   return length;
 }
 
 // A whole block, unless the data ends first.
-std::size_t readBlock(char* block, bool* endsData, int* readError) {
+std::size_t readBlock(std::uint32_t slot, bool* endsData, int* readError) {
+  char* block = state.inputBlocks[slot];
   std::size_t length = 0;
   while (length < inputBlockChars) {
     ssize_t got = read(state.readAhead.descriptor, block + length,
@@ -39,7 +60,7 @@ std::size_t readBlock(char* block, bool* endsData, int* readError) {
     }
     length += static_cast<std::size_t>(got);
   }
-  return endBlockData(block, length, endsData);
+  return endBlockData(slot, length, endsData);
 }
 
 void* readAheadOfConversion(void*) {
@@ -51,11 +72,10 @@ void* readAheadOfConversion(void*) {
         0) {
       break;  // the conversion takes no more
     }
-    std::size_t slot = n % inputBlockCount;
+    std::uint32_t slot = n % inputBlockCount;
     bool endsData = false;
     int readError = 0;
-    ahead.lengths[slot] =
-        readBlock(state.inputBlocks[slot], &endsData, &readError);
+    ahead.lengths[slot] = readBlock(slot, &endsData, &readError);
     ahead.endsData[slot] = endsData;
     ahead.readErrors[slot] = readError;
     countBlocks(&ahead.blocks.blocksReady, n + 1);
@@ -75,8 +95,9 @@ bool takeReadAheadBlock() {
   }
   waitForBlocks(&ahead.blocks.blocksReady, n + 1);
   ahead.blocks.blocksPassed = n + 1;
-  std::size_t slot = n % inputBlockCount;
+  std::uint32_t slot = n % inputBlockCount;
   state.inputBlock = state.inputBlocks[slot];
+  state.lineFeeds = state.inputLineFeeds[slot];
   state.inputPosition = 0;
   state.inputEnd = ahead.lengths[slot];
   if (ahead.endsData[slot]) {
@@ -99,8 +120,9 @@ bool readBlockInPlace() {
     endsData = true;
   }
   state.inputBlock = block;
+  state.lineFeeds = state.inputLineFeeds[0];
   state.inputPosition = 0;
-  state.inputEnd = endBlockData(block, length, &endsData);
+  state.inputEnd = endBlockData(0, length, &endsData);
   state.inputExhausted = endsData;
   return state.inputEnd > 0;
 }
@@ -109,7 +131,9 @@ bool readBlockInPlace() {
 
 void startInputBlocks() {
   state.inputBlock = state.inputBlocks[0];
+  state.lineFeeds = state.inputLineFeeds[0];
   std::memset(state.inputBlock, 0, inputSlackChars);
+  state.inputLineFeeds[0][0] = 0;
   state.inputPosition = 0;
   state.inputEnd = 0;
   state.inputExhausted = false;
