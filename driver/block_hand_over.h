@@ -1,5 +1,5 @@
-// Passing blocks between the conversion and a thread that reads or writes
-// them for it, through the two counts of a BlockHandOver.
+// Passing blocks between the conversion and a thread that reads the drawing
+// or builds the records for it, through the two counts of a BlockHandOver.
 #pragma once
 
 #include <atomic>

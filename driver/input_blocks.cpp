@@ -86,6 +86,13 @@ void* readAheadOfConversion(void*) {
   return nullptr;
 }
 
+// Makes block `slot` the one the lines are taken from, from its start.
+void takeLinesFrom(std::uint32_t slot) {
+  state.inputBlock = state.inputBlocks[slot];
+  state.lineFeeds = state.inputLineFeeds[slot];
+  state.inputPosition = 0;
+}
+
 // The next block read ahead; the one before goes back to the reader.
 bool takeReadAheadBlock() {
   ReadAhead& ahead = state.readAhead;
@@ -96,9 +103,7 @@ bool takeReadAheadBlock() {
   waitForBlocks(&ahead.blocks.blocksReady, n + 1);
   ahead.blocks.blocksPassed = n + 1;
   std::uint32_t slot = n % inputBlockCount;
-  state.inputBlock = state.inputBlocks[slot];
-  state.lineFeeds = state.inputLineFeeds[slot];
-  state.inputPosition = 0;
+  takeLinesFrom(slot);
   state.inputEnd = ahead.lengths[slot];
   if (ahead.endsData[slot]) {
     state.inputExhausted = true;
@@ -119,9 +124,7 @@ bool readBlockInPlace() {
     }
     endsData = true;
   }
-  state.inputBlock = block;
-  state.lineFeeds = state.inputLineFeeds[0];
-  state.inputPosition = 0;
+  takeLinesFrom(0);
   state.inputEnd = endBlockData(0, length, &endsData);
   state.inputExhausted = endsData;
   return state.inputEnd > 0;
@@ -130,11 +133,9 @@ bool readBlockInPlace() {
 }  // namespace
 
 void startInputBlocks() {
-  state.inputBlock = state.inputBlocks[0];
-  state.lineFeeds = state.inputLineFeeds[0];
+  takeLinesFrom(0);
   std::memset(state.inputBlock, 0, inputSlackChars);
   state.inputLineFeeds[0][0] = 0;
-  state.inputPosition = 0;
   state.inputEnd = 0;
   state.inputExhausted = false;
   state.dxfReadError = 0;

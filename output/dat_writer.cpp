@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
 
 #include "driver/converter_state.h"
 #include "output/record_fields.h"
@@ -113,51 +115,41 @@ void buildCircleRecord(double cx, double cy, double r) {
   state.circleRecordNo = nextNumber(state.circleRecordNo);
 }
 
+// Asks the record thread for a record of `kind` with these reals.
+void queueRecord(char kind, std::initializer_list<double> reals,
+                 char direction = 0) {
+  RecordRequest* request = nextRecordRequest();
+  request->kind = kind;
+  request->direction = direction;
+  std::copy(reals.begin(), reals.end(), request->reals);
+  requestQueued();
+}
+
 }  // namespace
 
 void writeLineRecord(double x1, double y1, double x2, double y2) {
-  if (!recordThreadRuns()) {
-    buildLineRecord(x1, y1, x2, y2);
+  if (recordThreadRuns()) {
+    queueRecord('L', {x1, y1, x2, y2});
     return;
   }
-  RecordRequest* request = nextRecordRequest();
-  request->kind = 'L';
-  request->reals[0] = x1;
-  request->reals[1] = y1;
-  request->reals[2] = x2;
-  request->reals[3] = y2;
-  requestQueued();
+  buildLineRecord(x1, y1, x2, y2);
 }
 
 void writeArcRecord(double cx, double cy, double x1, double y1, double x2,
                     double y2, ArcDirection direction) {
-  if (!recordThreadRuns()) {
-    buildArcRecord(cx, cy, x1, y1, x2, y2, direction);
+  if (recordThreadRuns()) {
+    queueRecord('A', {cx, cy, x1, y1, x2, y2}, static_cast<char>(direction));
     return;
   }
-  RecordRequest* request = nextRecordRequest();
-  request->kind = 'A';
-  request->direction = static_cast<char>(direction);
-  request->reals[0] = cx;
-  request->reals[1] = cy;
-  request->reals[2] = x1;
-  request->reals[3] = y1;
-  request->reals[4] = x2;
-  request->reals[5] = y2;
-  requestQueued();
+  buildArcRecord(cx, cy, x1, y1, x2, y2, direction);
 }
 
 void writeCircleRecord(double cx, double cy, double r) {
-  if (!recordThreadRuns()) {
-    buildCircleRecord(cx, cy, r);
+  if (recordThreadRuns()) {
+    queueRecord('C', {cx, cy, r});
     return;
   }
-  RecordRequest* request = nextRecordRequest();
-  request->kind = 'C';
-  request->reals[0] = cx;
-  request->reals[1] = cy;
-  request->reals[2] = r;
-  requestQueued();
+  buildCircleRecord(cx, cy, r);
 }
 
 void buildRequestedRecord(const RecordRequest& request) {

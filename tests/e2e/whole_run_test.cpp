@@ -52,6 +52,21 @@ std::string lineRecord(int number, int x) {
   return text;
 }
 
+// LINEs 1 to `count` by lineEntity, and their records.
+struct NumberedLines {
+  std::string entities;
+  std::string records;
+};
+
+NumberedLines numberedLines(int count) {
+  NumberedLines lines;
+  for (int k = 1; k <= count; ++k) {
+    lines.entities += lineEntity(k);
+    lines.records += lineRecord(k, k);
+  }
+  return lines;
+}
+
 TEST_F(WholeRun, NumbersWidenAt1000AndWrapAfter32767) {
   constexpr int count = 32770;
   std::string entities;
@@ -143,28 +158,21 @@ TEST_F(WholeRun, KeepsConvertingWithStandardOutputClosed) {
 }
 
 TEST_F(WholeRun, ConsoleReaderGoneLeavesTheDatFileWhole) {
-  std::string entities;
-  std::string expected;
-  for (int k = 1; k <= 5000; ++k) {
-    entities += lineEntity(k);
-    expected += lineRecord(k, k);
-  }
-  writeFileBytes(folder / "p.dxf", entitiesSection(entities));
+  NumberedLines lines = numberedLines(5000);
+  writeFileBytes(folder / "p.dxf", entitiesSection(lines.entities));
   ProgramRun result = run("p p\n", ConsoleOutput::brokenPipe);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.errors, "");
-  EXPECT_EQ(describeDifference(expected, readFileBytes(folder / "p.dat")), "");
+  EXPECT_EQ(describeDifference(lines.records, readFileBytes(folder / "p.dat")),
+            "");
 }
 
 // The overflow comes after the records have filled their buffer more than
 // once: every record before it still reaches the console and the DAT file.
 TEST_F(WholeRun, OverflowAfterManyRecordsKeepsEveryEarlierRecord) {
-  std::string entities;
-  std::string expected;
-  for (int k = 1; k <= 6000; ++k) {
-    entities += lineEntity(k);
-    expected += lineRecord(k, k);
-  }
+  NumberedLines lines = numberedLines(6000);
+  std::string entities = lines.entities;
+  const std::string& expected = lines.records;
   entities +=
       "  0\r\nLINE\r\n 10\r\n1e400\r\n 20\r\n0\r\n 11\r\n1\r\n 21\r\n2\r\n";
   entities += lineEntity(1);
