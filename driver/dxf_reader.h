@@ -10,6 +10,10 @@
 
 #include "driver/converter_state.h"
 
+// The longest line taken in a register, its line feed included; the 16th
+// byte of the register is always its terminator.
+constexpr std::size_t maxShortLineChars = 15;
+
 struct LineMaskTable {
   unsigned char rows[17 * 16];
 };
@@ -56,12 +60,14 @@ inline bool moveToNextChunk(std::size_t* chunk, std::uint64_t* lineEnds) {
 
 // The line from `start` to the line feed at `end`, finished in a register as
 // currentLine holds it: its carriage return turned into the line feed and
-// the bytes after it cleared. False for a line longer than 16 bytes or one
-// with a carriage return other than right before its line feed.
+// the bytes after it cleared. False for a line of 16 bytes or more, or one
+// with a carriage return other than right before its line feed: a short
+// line leaves at least one zero byte in the register, its terminator, so
+// that nothing after it is ever read as part of it.
 inline bool finishShortLine(std::size_t start, std::size_t end, __m128i* line,
                             std::size_t* length) {
   std::size_t beforeLineFeed = end - start;
-  if (beforeLineFeed >= 16) {
+  if (beforeLineFeed >= maxShortLineChars) {
     return false;
   }
   // The block is followed by zero bytes, so the load stays inside it.
