@@ -5,7 +5,6 @@
 
 #include "driver/converter_state.h"
 #include "driver/exit_status.h"
-#include "driver/input_blocks.h"
 #include "output/dat_writer.h"
 
 namespace {
@@ -36,7 +35,6 @@ void endRunOnFloatingPointError(FloatingPointFault fault) {
           "Floating point error: %s.\r\nAbnormal program termination\r\n",
           faultName(fault));
   fflush(state.errorOut);
-  abandonInputBlocks();
   std::exit(exitFloatingPointError);
 }
 

@@ -13,8 +13,8 @@
 #include "driver/entity_scanner.h"
 #include "driver/exit_status.h"
 #include "driver/failure_report.h"
+#include "driver/white_space.h"
 #include "output/dat_writer.h"
-#include "translators/group_value.h"
 
 namespace {
 

@@ -11,21 +11,20 @@
 #include "driver/converter_state.h"
 #include "driver/dxf_reader.h"
 #include "translators/group_value.h"
+#include "translators/powers_of_ten.h"
 #include "translators/reals.h"
 
 namespace {
 
-constexpr double powersOfTen[] = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 // Keeps bytes [from, to) of a 16-byte value.
 __m128i bytesBetween(unsigned from, unsigned to) {
-  auto row = [](unsigned n) {
-    return _mm_loadu_si128(
-        reinterpret_cast<const __m128i*>(lineMaskTable.rows + 16 * n));
-  };
-  return _mm_andnot_si128(row(from), row(to));
+  __m128i index =
+      _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  __m128i beforeTo =
+      _mm_cmplt_epi8(index, _mm_set1_epi8(static_cast<char>(to)));
+  __m128i beforeFrom =
+      _mm_cmplt_epi8(index, _mm_set1_epi8(static_cast<char>(from)));
+  return _mm_andnot_si128(beforeFrom, beforeTo);
 }
 
 // The 16 digit values as one decimal number, the first the most
@@ -92,7 +91,7 @@ unsigned bytesEqualTo(__m128i line, char c) {
   // and the power of ten are exact, so the one division rounds correctly.
   auto scaled = static_cast<std::int64_t>(sixteenDigitValue(joined));
   double magnitude = static_cast<double>(scaled) /
-                     powersOfTen[16 - digitsEnd + fractionDigits];
+                     exactPowersOfTen[16 - digitsEnd + fractionDigits];
   *value = negative != 0 ? -magnitude : magnitude;
   return true;
 }
@@ -121,23 +120,14 @@ double storeValueLine() {
 
 }  // namespace
 
-double parseValueLine() {
-  double value;
-  if (!parseShortDecimal(currentLineBytes(), &value)) {
-    value = parseDxfReal(state.currentLine);
-  }
-  return value;
-}
-
 bool readValueLine(double* value) {
   __m128i line;
-  if (readShortLine(&line)) {
+  if (readDxfLineHeld(&line)) {
     if (!parseShortDecimal(line, value)) {
       *value = storeGeneralValue();
     }
     return true;
   }
-  readDxfLineInPieces();
   if (valueLineMissing()) {
     return false;
   }
