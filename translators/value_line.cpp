@@ -16,15 +16,27 @@
 
 namespace {
 
+// Row n keeps the first n bytes of a 16-byte value and clears the rest.
+struct ByteMasks {
+  unsigned char rows[17][16];
+};
+constexpr ByteMasks makeByteMasks() {
+  ByteMasks masks{};
+  for (int n = 0; n <= 16; ++n) {
+    for (int i = 0; i < 16; ++i) {
+      masks.rows[n][i] = i < n ? 0xff : 0;
+    }
+  }
+  return masks;
+}
+alignas(16) constexpr ByteMasks byteMasks = makeByteMasks();
+
 // Keeps bytes [from, to) of a 16-byte value.
 __m128i bytesBetween(unsigned from, unsigned to) {
-  __m128i index =
-      _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  __m128i beforeTo =
-      _mm_cmplt_epi8(index, _mm_set1_epi8(static_cast<char>(to)));
-  __m128i beforeFrom =
-      _mm_cmplt_epi8(index, _mm_set1_epi8(static_cast<char>(from)));
-  return _mm_andnot_si128(beforeFrom, beforeTo);
+  auto row = [](unsigned n) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(byteMasks.rows[n]));
+  };
+  return _mm_andnot_si128(row(from), row(to));
 }
 
 // The 16 digit values as one decimal number, the first the most

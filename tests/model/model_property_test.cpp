@@ -130,7 +130,7 @@ TEST_F(ModelAgreement, DrawingsOfSeveralMegabytes) {
 }
 
 TEST_F(ModelAgreement, LinesOfEveryLengthAfterEveryOtherLength) {
-  for (std::size_t shift : {0, 1, 7, 15, 16, 17, 31, 63}) {
+  for (std::size_t shift : {0u, 1u, 7u, 15u, 16u, 17u, 31u, 63u}) {
     expectAgreement(generateLengthPairs(shift + 1, shift),
                     "pairs-" + std::to_string(shift));
   }
