@@ -43,7 +43,8 @@ int waitForProgram(int pid, int limitSeconds, bool* hung) {
 
 ProgramRun runProgram(const fs::path& program, const fs::path& folder,
                       const std::string& typed, ConsoleOutput output,
-                      int limitSeconds) {
+                      int limitSeconds,
+                      const std::vector<std::string>& arguments) {
   // The captures live beside the folder, so they are not files of the run.
   fs::path base = folder.string() + ".run";
   fs::create_directories(base);
@@ -73,7 +74,12 @@ ProgramRun runProgram(const fs::path& program, const fs::path& folder,
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
 
   std::string path = fs::absolute(program).string();
-  std::vector<char*> argv{path.data(), nullptr};
+  std::vector<std::string> words = arguments;
+  std::vector<char*> argv{path.data()};
+  for (std::string& word : words) {
+    argv.push_back(word.data());
+  }
+  argv.push_back(nullptr);
   char* envp[] = {const_cast<char*>("LC_ALL=C"), nullptr};
   pid_t pid = 0;
   int failed =

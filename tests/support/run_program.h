@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 struct ProgramRun {
   std::string console;  // standard output
@@ -24,13 +25,14 @@ constexpr int defaultRunLimitSeconds = 600;
 // has already gone away.
 enum class ConsoleOutput { captured, closed, brokenPipe };
 
-// Runs `program` with `folder` as its working directory and `typed` as its
-// standard input.
+// Runs `program` with `arguments`, `folder` as its working directory and
+// `typed` as its standard input.
 ProgramRun runProgram(const std::filesystem::path& program,
                       const std::filesystem::path& folder,
                       const std::string& typed,
                       ConsoleOutput output = ConsoleOutput::captured,
-                      int limitSeconds = defaultRunLimitSeconds);
+                      int limitSeconds = defaultRunLimitSeconds,
+                      const std::vector<std::string>& arguments = {});
 
 // The bytes with line feeds, carriage returns, BEL, Ctrl-Z and every other
 // control or non-ASCII byte spelled out, one text line per line feed.
