@@ -27,4 +27,5 @@ void resetConverterState() {
   state.dxfReadError = 0;
   state.datWriteError = 0;
   state.floatingPointTrapArmed = false;
+  state.floatingPointFaultSeen = false;
 }

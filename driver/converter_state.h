@@ -79,8 +79,10 @@ struct ConverterState {
   int datWriteError;
 
   // Set by the program: an overflowing value ends the run with status 3.
-  // Left clear where the conversion runs inside another process.
+  // Left clear where the conversion runs inside another process, which is
+  // told afterwards, by floatingPointFaultSeen, that a value was not finite.
   bool floatingPointTrapArmed;
+  bool floatingPointFaultSeen;
 };
 
 extern ConverterState state;

@@ -23,6 +23,7 @@ const char* faultName(FloatingPointFault fault) {
 
 void endRunOnFloatingPointError(FloatingPointFault fault) {
   if (!state.floatingPointTrapArmed) {
+    state.floatingPointFaultSeen = true;
     return;
   }
   // The records written so far reach the console and the DAT file.

@@ -167,3 +167,19 @@ int convertOpenFiles() {
   }
   return status;
 }
+
+int convertStreams(FILE* dxf, FILE* dat, FILE* console, FILE* errors,
+                   const char* dxfName, const char* datName) {
+  resetConverterState();
+  state.consoleOut = console;
+  state.errorOut = errors;
+  std::snprintf(state.dxfName, sizeof state.dxfName, "%s", dxfName);
+  std::snprintf(state.datName, sizeof state.datName, "%s", datName);
+  state.dxfFile = dxf;
+  setvbuf(state.dxfFile, nullptr, _IONBF, 0);
+  startDxfInput();
+  state.datFile = dat;
+  startDatOutput();
+  int status = convertOpenFiles();
+  return state.floatingPointFaultSeen ? exitFloatingPointError : status;
+}
