@@ -74,7 +74,7 @@ MapResult PlanarMapper::polyline(const Affine& map,
                                  const std::vector<SourceVertex>& path,
                                  bool closed) {
   if (path.size() < 2)
-    return {};
+    return {MapKind::kDropped, 0};  // draws nothing
   PlaneView view = viewOf(map);
   bool curved = false;
   for (const SourceVertex& vertex : path)
