@@ -138,8 +138,8 @@ double toleranceFloor(const CurveFunction& curve,
   double largest = 0;
   for (size_t i = 0; i + 1 < breaks.size(); ++i) {
     for (int k = 0; k <= kSamplesPerPiece + 1; ++k) {
-      double t = breaks[i] + (breaks[i + 1] - breaks[i]) * k /
-                                 (kSamplesPerPiece + 1);
+      double t =
+          breaks[i] + (breaks[i + 1] - breaks[i]) * k / (kSamplesPerPiece + 1);
       largest = std::fmax(largest, largestCoordinate(curve(t)));
     }
   }

@@ -16,14 +16,12 @@ void EntityBudget::spend(EntityCount count) {
     left_ -= count;
     return;
   }
-  std::string where = openBlocks_.empty()
-                          ? ""
-                          : ", drawing the blocks " +
-                                blockChainText(openBlocks_);
-  throw errorAtLine(line_, "the output would hold more than " +
-                               std::to_string(most_) +
-                               " entities and vertices (--max-entities)" +
-                               where);
+  std::string where = openBlocks_.empty() ? ""
+                                          : ", drawing the blocks " +
+                                                blockChainText(openBlocks_);
+  throw errorAtLine(line_,
+                    "the output would hold more than " + std::to_string(most_) +
+                        " entities and vertices (--max-entities)" + where);
 }
 
 void EntityBudget::line(Vec2 start, Vec2 end) {

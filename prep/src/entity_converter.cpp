@@ -165,13 +165,13 @@ void EntityConverter::checkExplosion(const Entity& entity, const Block& block,
   std::vector<std::string> chain = openBlocks_;
   for (std::string& name : counter_.heaviestChain(block))
     chain.push_back(std::move(name));
-  throw errorAtLine(entity.line,
-                    "the " + entity.name + " of " + quoted(block.name) +
-                        " would put more than " +
-                        std::to_string(budget_.most()) +
-                        " entities and vertices into the output "
-                        "(--max-entities): " +
-                        blockChainText(chain));
+  throw errorAtLine(entity.line, "the " + entity.name + " of " +
+                                     quoted(block.name) +
+                                     " would put more than " +
+                                     std::to_string(budget_.most()) +
+                                     " entities and vertices into the output "
+                                     "(--max-entities): " +
+                                     blockChainText(chain));
 }
 
 void EntityConverter::explodeBlock(const Block& block, const Affine& placement,

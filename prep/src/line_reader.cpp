@@ -77,8 +77,7 @@ bool LineReader::next(std::string& line) {
       return true;
     }
     char* start = block_.data() + begin_;
-    char* stop =
-        std::find_if(start, block_.data() + end_, endsLine);
+    char* stop = std::find_if(start, block_.data() + end_, endsLine);
     size_t length = static_cast<size_t>(stop - start);
     if (line.size() + length > kLongestLine) {
       throw errorAtLine(lineNo_ + 1, "a line longer than " +

@@ -143,8 +143,7 @@ MapResult PlanarMapper::ellipse(Vec2 centre, Vec2 axisU, Vec2 axisV, double t0,
       approximateCurve(curve, evenBreaks(t0, t1, kPi / 2), tolerance_), full);
 }
 
-MapResult PlanarMapper::approximation(CurveApproximation curve,
-                                      bool closed) {
+MapResult PlanarMapper::approximation(CurveApproximation curve, bool closed) {
   std::vector<PolyVertex>& vertices = curve.vertices;
   if (vertices.size() < 2)
     return {MapKind::kDropped, 0};

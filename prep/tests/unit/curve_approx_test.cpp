@@ -35,7 +35,7 @@ TEST(CurveApproximation, ToleranceFinerThanTheCoordinatesCarryIsRaised) {
       {1e7, 1, 3e-9, std::ldexp(16, -29)},
       {5e9, 1, 1e-6, std::ldexp(16, -20)},
       {1, 1, 1e-16, std::ldexp(16, -51)},
-      {1e7, 1, 1e-6, 1e-6},   // coarse enough already
+      {1e7, 1, 1e-6, 1e-6},  // coarse enough already
       {1, 1, 0.001, 0.001},
   };
   for (const Case& c : cases) {
