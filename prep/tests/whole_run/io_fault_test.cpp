@@ -77,6 +77,9 @@ void tryEveryFaultPoint(bool outputExists) {
   const std::string expected = preparedDrawing(lineGroups(3000));
   int faultPoints = 0;
   for (const Fault& fault : faults) {
+    // Only a replaced file gets the mode of the one it replaces.
+    if (std::string(fault.call) == "fchmod" && !outputExists)
+      continue;
     int n = 1;
     for (; n <= kMostFaultPoints; ++n) {
       SCOPED_TRACE(std::string(fault.call) + " " + std::strerror(fault.error) +
@@ -110,6 +113,7 @@ void tryEveryFaultPoint(bool outputExists) {
       ++faultPoints;
     }
     EXPECT_LE(n, kMostFaultPoints) << "the calls never ran out";
+    EXPECT_GT(n, 1) << "no " << fault.call << " was ever failed";
   }
   std::cout << faultPoints << " fault points tried\n";
 }
