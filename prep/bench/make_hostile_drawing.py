@@ -4,10 +4,12 @@
   make_hostile_drawing.py nested LEVELS COPIES OUT.dxf
       LEVELS blocks, each inserting the next COPIES times; the last holds a
       LINE; the ENTITIES section inserts the first once.
-  make_hostile_drawing.py ellipse CENTRE OUT.dxf
-      one full ELLIPSE with major axis 1 (ratio 0.5) centred at (CENTRE, 0).
-  make_hostile_drawing.py long-line BYTES OUT.dxf
-      a drawing whose second line is BYTES long and has no line feed.
+  make_hostile_drawing.py ellipse CENTRE AXIS OUT.dxf
+      one full ELLIPSE with major axis AXIS (ratio 0.5) centred at
+      (CENTRE, 0).
+  make_hostile_drawing.py long-line BYTES OUT
+      a drawing whose second line is BYTES long and has no line feed (OUT
+      may be - for standard output).
 """
 import sys
 
@@ -33,19 +35,19 @@ def nested(levels, copies):
     return text
 
 
-def ellipse(centre):
+def ellipse(centre, axis):
     return pairs((0, "SECTION"), (2, "ENTITIES"), (0, "ELLIPSE"),
-                 (10, centre), (20, 0), (11, 1), (21, 0), (40, 0.5),
+                 (10, centre), (20, 0), (11, axis), (21, 0), (40, 0.5),
                  (0, "ENDSEC"), (0, "EOF"))
 
 
 def main():
     kind, *values, out = sys.argv[1:]
-    with open(out, "w") as file:
+    with (sys.stdout if out == "-" else open(out, "w")) as file:
         if kind == "nested":
             file.write(nested(int(values[0]), int(values[1])))
         elif kind == "ellipse":
-            file.write(ellipse(values[0]))
+            file.write(ellipse(values[0], values[1]))
         elif kind == "long-line":
             file.write("  0\n")
             chunk = "x" * (1 << 20)
