@@ -45,6 +45,13 @@ std::optional<FileIdentity> identityOf(int descriptor) {
   return identityFromStatus(status);
 }
 
+std::optional<FileIdentity> identityOfPath(const std::string& path) {
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0)
+    return std::nullopt;
+  return identityFromStatus(status);
+}
+
 OutputFile::OutputFile(const std::string& name,
                        std::optional<FileIdentity> input)
     : displayName_(name == "-" ? kStandardOutputName : name),
@@ -118,7 +125,7 @@ void OutputFile::openTemporary(const std::string& name,
   regular_ = true;
   OutputTarget target = resolveOutputTarget(name, displayName_);
   if (target.name.empty())
-    fail("cannot write", EISDIR);
+    fail("cannot write", name.empty() ? ENOENT : EISDIR);
   folder_ = open(target.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (folder_ < 0)
     fail("cannot write", errno);

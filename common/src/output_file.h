@@ -21,8 +21,10 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
-// The identity of an open descriptor; nothing when it is not open.
+// The identity of an open descriptor, or of the file a path names
+// (following links); nothing when there is none.
 std::optional<FileIdentity> identityOf(int descriptor);
+std::optional<FileIdentity> identityOfPath(const std::string& path);
 
 // One output of a run, by its name on the command line:
 //   "-"                     standard output, written as it is made;

@@ -135,9 +135,9 @@ TEST(OutputFailure, StandardOutputIsWritten) {
 TEST(OutputFailure, StandardOutputThatIsTheInputIsRefused) {
   fs::path folder = scratchFolder();
   writeBytes(folder / "in.dxf", "the input\n");
-  struct stat status;
-  ASSERT_EQ(stat((folder / "in.dxf").c_str(), &status), 0);
-  companion::FileIdentity input{status.st_dev, status.st_ino};
+  std::optional<companion::FileIdentity> input =
+      companion::identityOfPath(folder / "in.dxf");
+  ASSERT_TRUE(input);
   int wait = inChild(
       [&] {
         try {

@@ -14,6 +14,7 @@
 namespace {
 
 using companion::FileIdentity;
+using companion::identityOfPath;
 using companion::OutputError;
 using companion::OutputFile;
 
@@ -34,13 +35,6 @@ std::string refusal(const fs::path& name, std::optional<FileIdentity> input) {
     return error.what();
   }
   return "";
-}
-
-std::optional<FileIdentity> identityOfPath(const fs::path& path) {
-  struct stat status;
-  if (stat(path.c_str(), &status) != 0)
-    return std::nullopt;
-  return FileIdentity{status.st_dev, status.st_ino};
 }
 
 TEST(OutputFile, NewFileGetsTheUsualModeLessTheUmask) {

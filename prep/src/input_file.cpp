@@ -35,7 +35,7 @@ InputFile::InputFile(const std::string& name) {
       close(descriptor_);
     throw DxfError("a folder, not a DXF drawing");
   }
-  identity_ = companion::FileIdentity{status.st_dev, status.st_ino};
+  identity_ = companion::identityOf(descriptor_);
 }
 
 InputFile::~InputFile() {
