@@ -57,24 +57,34 @@ OutputFile::OutputFile(const std::string& name,
     : displayName_(name == "-" ? kStandardOutputName : name),
       stream_(&buffer_) {
   stream_.exceptions(std::ios::badbit);
-  if (name == "-") {
-    openStandardOutput(input);
-  } else {
-    struct stat status;
-    bool exists = stat(name.c_str(), &status) == 0;
-    if (!exists && errno != ENOENT)
-      fail("cannot write", errno);
-    if (exists && S_ISDIR(status.st_mode))
-      refuse("it is a folder");
-    if (exists && isInput(status, input))
-      refuse("it is the input");
-    if (exists && !S_ISREG(status.st_mode)) {
-      openInPlace(name, input);
-    } else {
-      openTemporary(name, exists ? &status : nullptr);
-    }
+  try {
+    open(name, input);
+  } catch (...) {
+    abandon();  // no destructor runs for what the constructor left
+    throw;
   }
   buffer_.attach(descriptor_, displayName_);
+}
+
+void OutputFile::open(const std::string& name,
+                      std::optional<FileIdentity> input) {
+  if (name == "-") {
+    openStandardOutput(input);
+    return;
+  }
+  struct stat status;
+  bool exists = stat(name.c_str(), &status) == 0;
+  if (!exists && errno != ENOENT)
+    fail("cannot write", errno);
+  if (exists && S_ISDIR(status.st_mode))
+    refuse("it is a folder");
+  if (exists && isInput(status, input))
+    refuse("it is the input");
+  if (exists && !S_ISREG(status.st_mode)) {
+    openInPlace(name, input);
+  } else {
+    openTemporary(name, exists ? &status : nullptr);
+  }
 }
 
 OutputFile::~OutputFile() {
@@ -107,7 +117,7 @@ void OutputFile::openStandardOutput(std::optional<FileIdentity> input) {
 void OutputFile::openInPlace(const std::string& name,
                              std::optional<FileIdentity> input) {
   kind_ = Kind::kInPlace;
-  descriptor_ = open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  descriptor_ = ::open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (descriptor_ < 0)
     fail("cannot write", errno);
   struct stat status;
@@ -126,7 +136,7 @@ void OutputFile::openTemporary(const std::string& name,
   OutputTarget target = resolveOutputTarget(name, displayName_);
   if (target.name.empty())
     fail("cannot write", name.empty() ? ENOENT : EISDIR);
-  folder_ = open(target.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  folder_ = ::open(target.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (folder_ < 0)
     fail("cannot write", errno);
   finalName_ = target.name;

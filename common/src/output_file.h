@@ -69,6 +69,7 @@ class OutputFile {
  private:
   enum class Kind { kStandardOutput, kInPlace, kTemporary };
 
+  void open(const std::string& name, std::optional<FileIdentity> input);
   void openStandardOutput(std::optional<FileIdentity> input);
   void openInPlace(const std::string& name, std::optional<FileIdentity> input);
   void openTemporary(const std::string& name, const struct stat* existing);
