@@ -11,6 +11,9 @@ namespace dxfprep {
 namespace {
 
 constexpr int kSamplesPerPiece = 9;
+// A piece halved this often and still not fitting is a curve that is not
+// smooth there (or numbers beyond the range of a double): an error, never a
+// segment that misses the tolerance.
 constexpr int kDeepestSplit = 30;
 // Beyond this bulge (an arc of about 106 degrees) a piece is split anyway,
 // so that the samples sit on the part of the circle that the arc covers.
