@@ -9,12 +9,16 @@ const char* const kUsage =
     "Usage: dxfprep [OPTIONS] INPUT.dxf OUTPUT.dxf\n"
     "Rewrite an ASCII DXF drawing as a plain R12 drawing of LINE, ARC,\n"
     "CIRCLE and POLYLINE entities that dxf2dat converts faithfully.\n"
+    "'-' as INPUT is standard input, as OUTPUT standard output.\n"
     "\n"
-    "  --tolerance D  largest distance of an approximated curve from the\n"
-    "                 true one, in drawing units (default 0.001)\n"
-    "  --quiet        do not report what became of the entities\n"
-    "  --help         show this help and exit\n"
-    "  --version      show the version and exit\n"
+    "  --tolerance D     largest distance of an approximated curve from the\n"
+    "                    true one, in drawing units (default 0.001)\n"
+    "  --max-entities N  refuse a drawing whose output would hold more than\n"
+    "                    N entities, each polyline vertex counted as one\n"
+    "                    (default 10000000)\n"
+    "  --quiet           do not report what became of the entities\n"
+    "  --help            show this help and exit\n"
+    "  --version         show the version and exit\n"
     "\n"
     "Exit status: 0 on success, 1 on a usage error, 2 when a file cannot be\n"
     "read or written or the input is not a usable ASCII DXF drawing.\n";
@@ -30,6 +34,34 @@ std::optional<double> parseTolerance(const std::string& text) {
     return std::nullopt;
   }
   return value;
+}
+
+std::optional<long long> parseCount(const std::string& text) {
+  long long value = 0;
+  auto [end, ec] =
+      std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value <= 0)
+    return std::nullopt;
+  return value;
+}
+
+// The value of an option given as "--name=value" or as "--name value".
+bool optionValue(const std::vector<std::string>& arguments, size_t& i,
+                 const std::string& name, std::string& value) {
+  const std::string& argument = arguments[i];
+  if (argument.size() > name.size()) {
+    value = argument.substr(name.size() + 1);
+    return true;
+  }
+  if (i + 1 < arguments.size()) {
+    value = arguments[++i];
+    return true;
+  }
+  return false;
+}
+
+bool isOption(const std::string& argument, const std::string& name) {
+  return argument == name || argument.starts_with(name + "=");
 }
 
 }  // namespace
@@ -52,22 +84,27 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
       return {commandLine, {}};
     } else if (argument == "--quiet" || argument == "-q") {
       commandLine.quiet = true;
-    } else if (argument == "--tolerance" ||
-               argument.starts_with("--tolerance=")) {
+    } else if (isOption(argument, "--tolerance")) {
       std::string value;
-      if (argument.size() > 11) {
-        value = argument.substr(12);
-      } else if (i + 1 < arguments.size()) {
-        value = arguments[++i];
-      } else {
+      if (!optionValue(arguments, i, "--tolerance", value))
         return {std::nullopt, "--tolerance needs a value"};
-      }
       std::optional<double> tolerance = parseTolerance(value);
       if (!tolerance) {
         return {std::nullopt,
                 "--tolerance needs a positive number, not '" + value + "'"};
       }
       commandLine.tolerance = *tolerance;
+    } else if (isOption(argument, "--max-entities")) {
+      std::string value;
+      if (!optionValue(arguments, i, "--max-entities", value))
+        return {std::nullopt, "--max-entities needs a value"};
+      std::optional<long long> count = parseCount(value);
+      if (!count) {
+        return {std::nullopt,
+                "--max-entities needs a positive whole number, not '" + value +
+                    "'"};
+      }
+      commandLine.maxEntities = *count;
     } else {
       return {std::nullopt, "unknown option '" + argument + "'"};
     }

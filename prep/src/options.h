@@ -13,6 +13,7 @@ struct CommandLine {
   std::string output;
   bool quiet = false;
   double tolerance = 0.001;
+  long long maxEntities = 10'000'000;
 };
 
 // Parses the arguments after the program name; a usage error is returned
