@@ -1,10 +1,13 @@
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "atomic_file.h"
+#include "contour_order.h"
 #include "dxf_error.h"
+#include "drawn_shapes.h"
 #include "dxf_writer.h"
 #include "options.h"
 #include "prepare.h"
@@ -29,14 +32,29 @@ int run(const dxfprep::CommandLine& commandLine) {
     dxfprep::AtomicFile output(commandLine.output);
     dxfprep::DxfWriter writer(output.stream());
     writer.begin();
-    dxfprep::prepareDrawing(input, writer, report,
+    // Ordering needs the whole drawing; without it each entity is written
+    // as soon as it is made.
+    dxfprep::ShapeCollector drawing;
+    dxfprep::ShapeSink& sink = commandLine.order
+                                   ? static_cast<dxfprep::ShapeSink&>(drawing)
+                                   : writer;
+    dxfprep::prepareDrawing(input, sink, report,
                             {.tolerance = commandLine.tolerance});
     if (input.bad())
       throw dxfprep::DxfError("read error");
+    std::optional<dxfprep::OrderSummary> order;
+    if (commandLine.order) {
+      order = dxfprep::writeInOrder(
+          drawing.shapes(),
+          {.join = commandLine.join, .anyStart = commandLine.anyStart},
+          writer);
+    }
     writer.end();
     output.commit();
     if (!commandLine.quiet) {
       report.print(std::cerr, kProgram);
+      if (order)
+        order->print(std::cerr, kProgram);
       std::cerr << kProgram << ": wrote " << writer.entitiesWritten()
                 << " entities to " << commandLine.output << '\n';
     }
