@@ -126,7 +126,9 @@ void improve(const std::vector<Contour>& contours, const Nesting& nesting,
   Vec2 head;
   for (uint32_t c : tour) {
     Visit visit = byContour[c];
-    visit.reversed = visit.reversed != stops[c].turned;
+    // Turning a closed contour changes nothing: it ends where it starts.
+    if (!contours[c].closed)
+      visit.reversed = visit.reversed != stops[c].turned;
     if (visit.start)
       visit.start = nearestOnPath(head, contours[c].path);
     visits.push_back(visit);
