@@ -19,7 +19,8 @@ namespace {
 double seconds(const std::function<void()>& step) {
   auto start = std::chrono::steady_clock::now();
   step();
-  std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+  std::chrono::duration<double> taken =
+      std::chrono::steady_clock::now() - start;
   return taken.count();
 }
 
@@ -45,30 +46,31 @@ int main(int argc, char** argv) {
   std::ifstream input(argv[1], std::ios::binary);
   dxfprep::ShapeCollector drawing;
   dxfprep::Report report;
-  double reading = seconds(
-      [&] { dxfprep::prepareDrawing(input, drawing, report, {}); });
+  double reading =
+      seconds([&] { dxfprep::prepareDrawing(input, drawing, report, {}); });
   const std::vector<dxfprep::DrawnShape>& shapes = drawing.shapes();
   std::vector<size_t> all(shapes.size());
   for (size_t i = 0; i < all.size(); ++i)
     all[i] = i;
 
   std::vector<dxfprep::Contour> contours;
-  double joining = seconds(
-      [&] { contours = dxfprep::joinIntoContours(shapes, all, 1e-5); });
+  double joining =
+      seconds([&] { contours = dxfprep::joinIntoContours(shapes, all, 1e-5); });
   dxfprep::Nesting nesting;
   double nestingTime =
       seconds([&] { nesting = dxfprep::findNesting(contours); });
-  std::printf("%zu shapes, %zu contours; reading %.2f s, joining %.2f s, "
-              "nesting %.2f s\n",
-              shapes.size(), contours.size(), reading, joining, nestingTime);
+  std::printf(
+      "%zu shapes, %zu contours; reading %.2f s, joining %.2f s, "
+      "nesting %.2f s\n",
+      shapes.size(), contours.size(), reading, joining, nestingTime);
   std::printf("moves in the drawing's order: %.0f\n",
               dxfprep::movesInDrawingOrder(shapes));
   for (bool anyStart : {false, true}) {
     for (long improvement : {0L, 2000L}) {
       std::vector<dxfprep::Visit> visits;
       double ordering = seconds([&] {
-        visits = dxfprep::orderMoves(contours, nesting,
-                                     {anyStart, improvement});
+        visits =
+            dxfprep::orderMoves(contours, nesting, {anyStart, improvement});
       });
       std::printf("%-10s %-28s moves %10.0f  %.2f s\n",
                   anyStart ? "any-start" : "start",

@@ -32,7 +32,7 @@ class BoxTree {
     Box box;
     uint32_t first = 0;  // into order_
     uint32_t count = 0;
-    int32_t left = -1;   // no children: a leaf
+    int32_t left = -1;  // no children: a leaf
     int32_t right = -1;
     int32_t parent = -1;
     uint32_t active = 0;

@@ -116,15 +116,14 @@ std::vector<Contour> joinIntoContours(const std::vector<DrawnShape>& shapes,
   for (size_t index : chosen) {
     const DrawnShape& shape = shapes[index];
     if (shape.kind == DrawnShape::Kind::kCircle) {
-      found.emplace_back(index,
-                         wholeCircle(Contour::Kind::kCircle, shape.centre,
-                                     shape.radius, 0, index));
+      found.emplace_back(
+          index, wholeCircle(Contour::Kind::kCircle, shape.centre, shape.radius,
+                             0, index));
     } else if (shape.kind == DrawnShape::Kind::kArc &&
-               normalizedDegrees(shape.endDegrees - shape.startDegrees) ==
-                   0) {
-      found.emplace_back(index, wholeCircle(Contour::Kind::kWholeArc,
-                                            shape.centre, shape.radius,
-                                            shape.startDegrees, index));
+               normalizedDegrees(shape.endDegrees - shape.startDegrees) == 0) {
+      found.emplace_back(index,
+                         wholeCircle(Contour::Kind::kWholeArc, shape.centre,
+                                     shape.radius, shape.startDegrees, index));
     } else if (shape.kind == DrawnShape::Kind::kPolyline && shape.closed) {
       Contour contour;
       contour.path = {shape.vertices, true};
@@ -147,7 +146,8 @@ std::vector<Contour> joinIntoContours(const std::vector<DrawnShape>& shapes,
   std::vector<bool> used(pieces.size(), false);
   auto addChain = [&](size_t first, bool forward) {
     bool closed = false;
-    std::vector<Link> links = followChain(first, forward, partner, used, closed);
+    std::vector<Link> links =
+        followChain(first, forward, partner, used, closed);
     size_t firstShape = pieces[first].shape;
     for (const Link& link : links)
       firstShape = std::min(firstShape, pieces[link.piece].shape);
@@ -164,8 +164,9 @@ std::vector<Contour> joinIntoContours(const std::vector<DrawnShape>& shapes,
       addChain(i, true);
   }
 
-  std::stable_sort(found.begin(), found.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(
+      found.begin(), found.end(),
+      [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<Contour> contours;
   contours.reserve(found.size());
   for (auto& entry : found)

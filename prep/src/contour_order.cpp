@@ -26,12 +26,10 @@ void writeContour(const std::vector<DrawnShape>& shapes, const Contour& contour,
     path = reversedPath(path);
   if (visit.start)
     path = startedAt(path, *visit.start, snap);
-  bool asDrawn = !visit.reversed &&
-                 path.vertices.size() == contour.path.vertices.size() &&
-                 path.vertices.front().point.x ==
-                     contour.path.vertices.front().point.x &&
-                 path.vertices.front().point.y ==
-                     contour.path.vertices.front().point.y;
+  bool asDrawn =
+      !visit.reversed && path.vertices.size() == contour.path.vertices.size() &&
+      path.vertices.front().point.x == contour.path.vertices.front().point.x &&
+      path.vertices.front().point.y == contour.path.vertices.front().point.y;
   if (contour.shape && asDrawn) {
     redraw(shapes[*contour.shape], sink);
     return;
@@ -67,8 +65,7 @@ OrderSummary writeInOrder(const std::vector<DrawnShape>& shapes,
 
   ShapeCollector written;
   for (const Visit& visit : visits) {
-    writeContour(shapes, contours[visit.contour], visit, options.join,
-                 written);
+    writeContour(shapes, contours[visit.contour], visit, options.join, written);
   }
   for (size_t i : leftOver)
     redraw(shapes[i], written);

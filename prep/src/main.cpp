@@ -6,8 +6,8 @@
 
 #include "atomic_file.h"
 #include "contour_order.h"
-#include "dxf_error.h"
 #include "drawn_shapes.h"
+#include "dxf_error.h"
 #include "dxf_writer.h"
 #include "options.h"
 #include "prepare.h"
@@ -35,9 +35,8 @@ int run(const dxfprep::CommandLine& commandLine) {
     // Ordering needs the whole drawing; without it each entity is written
     // as soon as it is made.
     dxfprep::ShapeCollector drawing;
-    dxfprep::ShapeSink& sink = commandLine.order
-                                   ? static_cast<dxfprep::ShapeSink&>(drawing)
-                                   : writer;
+    dxfprep::ShapeSink& sink =
+        commandLine.order ? static_cast<dxfprep::ShapeSink&>(drawing) : writer;
     dxfprep::prepareDrawing(input, sink, report,
                             {.tolerance = commandLine.tolerance});
     if (input.bad())
@@ -46,8 +45,7 @@ int run(const dxfprep::CommandLine& commandLine) {
     if (commandLine.order) {
       order = dxfprep::writeInOrder(
           drawing.shapes(),
-          {.join = commandLine.join, .anyStart = commandLine.anyStart},
-          writer);
+          {.join = commandLine.join, .anyStart = commandLine.anyStart}, writer);
     }
     writer.end();
     output.commit();

@@ -57,7 +57,8 @@ NearestOrder::NearestOrder(const std::vector<Contour>& contours,
 }
 
 Vec2 NearestOrder::pointOf(const Target& target) const {
-  const std::vector<PolyVertex>& vertices = contours_[target.contour].path.vertices;
+  const std::vector<PolyVertex>& vertices =
+      contours_[target.contour].path.vertices;
   return target.atEnd ? vertices.back().point : vertices.front().point;
 }
 

@@ -64,8 +64,8 @@ bool arcsMeet(const Segment& s, const Segment& t) {
   }
   if (d > c1.radius + c2.radius || d < std::fabs(c1.radius - c2.radius))
     return false;
-  double along = (c1.radius * c1.radius - c2.radius * c2.radius + d * d) /
-                 (2 * d);
+  double along =
+      (c1.radius * c1.radius - c2.radius * c2.radius + d * d) / (2 * d);
   double across =
       std::sqrt(std::max(0.0, c1.radius * c1.radius - along * along));
   Vec2 foot = c1.centre + (along / d) * between;

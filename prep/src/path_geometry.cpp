@@ -152,7 +152,7 @@ Vec2 nearestOnSegment(Vec2 p, const Segment& segment) {
   }
   // Off the arc's reach the nearest point is one of its ends.
   return distance(p, segment.from) <= distance(p, segment.to) ? segment.from
-                                                            : segment.to;
+                                                              : segment.to;
 }
 
 }  // namespace

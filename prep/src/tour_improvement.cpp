@@ -5,49 +5,15 @@
 #include <deque>
 #include <optional>
 
-#include "box_tree.h"
 #include "path_geometry.h"
+#include "stop_neighbours.h"
 
 namespace dxfprep {
 namespace {
 
-constexpr size_t kNeighbours = 8;  // per end of a stop
+constexpr size_t kNeighbours = 8;  // per point of a stop
 constexpr size_t kLongestRun = 3;
-
-// Each stop's nearest other stops, by either of their points.
-std::vector<std::vector<uint32_t>> nearestStops(const std::vector<Stop>& stops) {
-  std::vector<Box> points;
-  std::vector<uint32_t> stopOf;
-  points.reserve(2 * stops.size());
-  for (uint32_t s = 0; s < stops.size(); ++s) {
-    const Stop& stop = stops[s];
-    points.emplace_back().add(stop.in);
-    stopOf.push_back(s);
-    if (stop.out.x != stop.in.x || stop.out.y != stop.in.y) {
-      points.emplace_back().add(stop.out);
-      stopOf.push_back(s);
-    }
-  }
-  BoxTree tree(points);
-  for (size_t i = 0; i < points.size(); ++i)
-    tree.setActive(i, true);
-  std::vector<std::vector<uint32_t>> neighbours(stops.size());
-  for (size_t i = 0; i < points.size(); ++i) {
-    Vec2 from{points[i].minX, points[i].minY};
-    auto away = [&](size_t item) {
-      return distance(from, {points[item].minX, points[item].minY});
-    };
-    std::vector<uint32_t>& list = neighbours[stopOf[i]];
-    for (size_t item : tree.nearest(from, kNeighbours + 2, away)) {
-      uint32_t other = stopOf[item];
-      if (other != stopOf[i] &&
-          std::find(list.begin(), list.end(), other) == list.end()) {
-        list.push_back(other);
-      }
-    }
-  }
-  return neighbours;
-}
+constexpr long kLongestReversal = 1000;
 
 struct Move {
   long after = 0;  // the run goes after this place; -1: first
@@ -64,7 +30,7 @@ class Improver {
         around_(around),
         within_(stops.size()),
         place_(stops.size()),
-        neighbours_(nearestStops(stops)),
+        neighbours_(nearestStops(stops, kNeighbours)),
         queued_(stops.size(), false),
         steps_(steps) {
     for (uint32_t s = 0; s < around.size(); ++s) {
@@ -92,6 +58,8 @@ class Improver {
       waiting_.pop_front();
       queued_[stop] = false;
       long first = place_[stop];
+      if (tryReversal(first))
+        continue;
       for (long run = 1; run <= static_cast<long>(kLongestRun); ++run) {
         if (first + run <= size() && tryRun(first, run))
           break;
@@ -116,6 +84,7 @@ class Improver {
   }
 
   bool tryRun(long first, long run);
+  bool tryReversal(long before);
   double insertionCost(Vec2 before, std::optional<Vec2> after, Vec2 in,
                        Vec2 out) const;
   bool allowed(long first, long run, const Move& move);
@@ -203,6 +172,56 @@ bool Improver::tryRun(long first, long run) {
   return true;
 }
 
+// Works a stretch of the tour backwards (2-opt): the head goes from the
+// stop at `before` to the last stop of the stretch, and from the first stop
+// of the stretch on to the stop after it.
+bool Improver::tryReversal(long before) {
+  long first = before + 1;
+  if (first >= size())
+    return false;
+  Vec2 from = outAt(before);
+  Vec2 firstIn = stops_[at(first)].in;
+  double kept = distance(from, firstIn);
+  long best = -1;
+  double bestGain = smallest_;
+  for (uint32_t neighbour : neighbours_[at(before)]) {
+    long last = place_[neighbour];
+    if (last <= first || last - first >= kLongestReversal)
+      continue;
+    --steps_;
+    Vec2 lastOut = stops_[at(last)].out;
+    double gain = kept - distance(from, lastOut);
+    if (std::optional<Vec2> next = inAt(last + 1))
+      gain += distance(lastOut, *next) - distance(firstIn, *next);
+    if (gain > bestGain) {
+      best = last;
+      bestGain = gain;
+    }
+  }
+  if (best < 0)
+    return false;
+  for (long k = first; k <= best; ++k) {
+    for (uint32_t outer : around_[at(k)]) {
+      --steps_;
+      if (place_[outer] <= best)
+        return false;  // it lies inside a contour of the stretch
+    }
+  }
+  std::reverse(tour_.begin() + first, tour_.begin() + best + 1);
+  for (long k = first; k <= best; ++k) {
+    Stop& stop = stops_[at(k)];
+    std::swap(stop.in, stop.out);
+    stop.turned = !stop.turned;
+    place_[at(k)] = k;
+  }
+  steps_ -= best - first + 1;
+  queueAround(before);
+  queueAround(first);
+  queueAround(best);
+  queueAround(best + 1);
+  return true;
+}
+
 bool Improver::related(uint32_t a, uint32_t b) const {
   auto lists = [](const std::vector<uint32_t>& list, uint32_t s) {
     return std::find(list.begin(), list.end(), s) != list.end();
@@ -274,22 +293,10 @@ void Improver::apply(long first, long run, const Move& move) {
 }  // namespace
 
 void improveTour(std::vector<uint32_t>& tour, std::vector<Stop>& stops,
-                 const std::vector<std::vector<uint32_t>>& around,
-                 long steps) {
+                 const std::vector<std::vector<uint32_t>>& around, long steps) {
   if (tour.size() < 2 || steps <= 0)
     return;
   Improver(tour, stops, around, steps).run();
-}
-
-double tourLength(const std::vector<uint32_t>& tour,
-                  const std::vector<Stop>& stops) {
-  Vec2 head;
-  double total = 0;
-  for (uint32_t stop : tour) {
-    total += distance(head, stops[stop].in);
-    head = stops[stop].out;
-  }
-  return total;
 }
 
 }  // namespace dxfprep

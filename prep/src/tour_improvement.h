@@ -16,18 +16,14 @@ struct Stop {
   bool turned = false;
 };
 
-// Shortens the moves of a tour that starts at the origin by moving runs of
-// up to three stops, the right way round or turned, to a better place next
-// to one of their nearest neighbours (Or-opt). `around[s]` lists the stops
-// that must stay after stop s; no move breaks that. The work is bounded by
-// `steps` (a step is one place tried or one stop shifted), so the same
-// drawing always gives the same tour however fast the machine is.
+// Shortens the moves of a tour that starts at the origin: runs of up to
+// three stops move, the right way round or turned, to a better place next
+// to one of their nearest neighbours (Or-opt), and stretches of the tour
+// are worked backwards where that takes out a detour (2-opt). `around[s]`
+// lists the stops that must stay after stop s; no move breaks that. The work is
+// bounded by `steps` (a step is one place tried or one stop shifted), so the
+// same drawing always gives the same tour however fast the machine is.
 void improveTour(std::vector<uint32_t>& tour, std::vector<Stop>& stops,
-                 const std::vector<std::vector<uint32_t>>& around,
-                 long steps);
-
-// The length of the moves from the origin through the stops in this order.
-double tourLength(const std::vector<uint32_t>& tour,
-                  const std::vector<Stop>& stops);
+                 const std::vector<std::vector<uint32_t>>& around, long steps);
 
 }  // namespace dxfprep
