@@ -72,9 +72,9 @@ int main(int argc, char** argv) {
         visits =
             dxfprep::orderMoves(contours, nesting, {anyStart, improvement});
       });
-      std::printf("%-10s %-28s moves %10.0f  %.2f s\n",
+      std::printf("%-10s %-26s moves %10.0f  %.2f s\n",
                   anyStart ? "any-start" : "start",
-                  improvement ? "nearest neighbour + Or-opt"
+                  improvement ? "nearest neighbour improved"
                               : "nearest neighbour alone",
                   movesOf(contours, visits), ordering);
     }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "path_geometry.h"
+
 namespace dxfprep {
 namespace {
 
@@ -62,17 +64,18 @@ std::vector<int64_t> pairedEnds(const std::vector<Vec2>& ends, double join) {
   }
   std::sort(cells.begin(), cells.end());
 
+  // Sorted by column, then row: the three cells of a column next to an
+  // end's own cell lie one after the other.
   Groups groups(ends.size());
   for (const CellEntry& entry : cells) {
     for (int64_t dx = -1; dx <= 1; ++dx) {
-      for (int64_t dy = -1; dy <= 1; ++dy) {
-        CellEntry from{entry.x + dx, entry.y + dy, 0};
-        auto it = std::lower_bound(cells.begin(), cells.end(), from);
-        for (; it != cells.end() && it->x == from.x && it->y == from.y; ++it) {
-          if (it->end > entry.end &&
-              length(ends[it->end] - ends[entry.end]) <= join) {
-            groups.unite(it->end, entry.end);
-          }
+      CellEntry from{entry.x + dx, entry.y - 1, 0};
+      auto it = std::lower_bound(cells.begin(), cells.end(), from);
+      for (; it != cells.end() && it->x == from.x && it->y <= entry.y + 1;
+           ++it) {
+        if (it->end > entry.end &&
+            distance(ends[it->end], ends[entry.end]) <= join) {
+          groups.unite(it->end, entry.end);
         }
       }
     }

@@ -184,18 +184,36 @@ def lies_on(piece, whole):
     return all(on_arc(p, whole[1]) for p in (r[2:4], r[4:], arc_middle(r)))
 
 
+def same_record(a, b):
+    if a[0] != b[0]:
+        return False
+    if a[0] == "L":  # either way round
+        return (math.dist(a[1][:2], b[1][:2]) <= TOLERANCE and math.dist(a[1][2:], b[1][2:]) <= TOLERANCE) or \
+               (math.dist(a[1][:2], b[1][2:]) <= TOLERANCE and math.dist(a[1][2:], b[1][:2]) <= TOLERANCE)
+    return all(abs(p - q) <= 10 * TOLERANCE for p, q in zip(a[1], b[1]))
+
+
 def compare(plain, ordered, label, may_split):
     if not may_split and len(plain) != len(ordered):
         raise AssertionError(f"{label}: {len(ordered)} records, expected {len(plain)}")
-    left = [record_length(*r) for r in plain]
-    for piece in ordered:
+    # Records written whole first, then the parts of split ones.
+    unused = list(range(len(plain)))
+    pieces = []
+    for record in ordered:
+        whole = next((i for i in unused if same_record(record, plain[i])), None)
+        if whole is None:
+            pieces.append(record)
+        else:
+            unused.remove(whole)
+    left = {i: record_length(*plain[i]) for i in unused}
+    for piece in pieces:
         size = record_length(*piece)
-        home = next((i for i, whole in enumerate(plain)
-                     if left[i] >= size - TOLERANCE and lies_on(piece, whole)), None)
+        home = next((i for i in unused
+                     if left[i] >= size - TOLERANCE and lies_on(piece, plain[i])), None)
         if home is None:
             raise AssertionError(f"{label}: record {piece} is no part of the drawing")
         left[home] -= size
-    rest = [(plain[i], l) for i, l in enumerate(left) if abs(l) > 4 * TOLERANCE]
+    rest = [(plain[i], l) for i, l in left.items() if abs(l) > 4 * TOLERANCE]
     if rest:
         raise AssertionError(f"{label}: not all of {rest[0][0]} is drawn ({rest[0][1]} left)")
     total_plain = sum(record_length(*r) for r in plain)
