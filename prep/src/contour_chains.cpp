@@ -1,9 +1,7 @@
 #include "contour_chains.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <numeric>
 
 #include "angles.h"
 #include "end_matching.h"
