@@ -1,8 +1,11 @@
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "contour_order.h"
+#include "drawn_shapes.h"
 #include "dxf_error.h"
 #include "dxf_writer.h"
 #include "input_file.h"
@@ -32,13 +35,26 @@ int run(const dxfprep::CommandLine& commandLine) {
     dxfprep::DxfWriter writer(output.stream());
     dxfprep::Report report;
     writer.begin();
-    dxfprep::prepareDrawing(lines, writer, report,
+    // Ordering needs the whole drawing; without it each entity is written
+    // as soon as it is made.
+    dxfprep::ShapeCollector drawing;
+    dxfprep::ShapeSink& sink =
+        commandLine.order ? static_cast<dxfprep::ShapeSink&>(drawing) : writer;
+    dxfprep::prepareDrawing(lines, sink, report,
                             {.tolerance = commandLine.tolerance,
                              .maxEntities = commandLine.maxEntities});
+    std::optional<dxfprep::OrderSummary> order;
+    if (commandLine.order) {
+      order = dxfprep::writeInOrder(
+          drawing.shapes(),
+          {.join = commandLine.join, .anyStart = commandLine.anyStart}, writer);
+    }
     writer.end();
     output.commit();
     if (!commandLine.quiet) {
       report.print(std::cerr, kProgram);
+      if (order)
+        order->print(std::cerr, kProgram);
       std::cerr << kProgram << ": wrote " << writer.entitiesWritten()
                 << " entities to " << output.displayName() << '\n';
     }

@@ -11,14 +11,21 @@ const char* const kUsage =
     "CIRCLE and POLYLINE entities that dxf2dat converts faithfully.\n"
     "'-' as INPUT is standard input, as OUTPUT standard output.\n"
     "\n"
-    "  --tolerance D     largest distance of an approximated curve from the\n"
-    "                    true one, in drawing units (default 0.001)\n"
-    "  --max-entities N  refuse a drawing whose output would hold more than\n"
-    "                    N entities, each polyline vertex counted as one\n"
-    "                    (default 10000000)\n"
-    "  --quiet           do not report what became of the entities\n"
-    "  --help            show this help and exit\n"
-    "  --version         show the version and exit\n"
+    "  --tolerance D      largest distance of an approximated curve from the\n"
+    "                     true one, in drawing units (default 0.001)\n"
+    "  --max-entities N   refuse a drawing whose output would hold more than\n"
+    "                     N entities, each polyline vertex counted as one\n"
+    "                     (default 10000000)\n"
+    "  --order            write the linework as contours (ends that meet are\n"
+    "                     joined), each after the contours inside it, in an\n"
+    "                     order that keeps the moves between them short\n"
+    "  --order=any-start  the same, and enter each closed polyline at its\n"
+    "                     point nearest to where the last contour ended\n"
+    "  --join D           with --order, join ends up to D apart, in drawing\n"
+    "                     units (default 0.00001)\n"
+    "  --quiet            do not report what became of the entities\n"
+    "  --help             show this help and exit\n"
+    "  --version          show the version and exit\n"
     "\n"
     "Exit status: 0 on success, 1 on a usage error, 2 when a file cannot be\n"
     "read or written or the input is not a usable ASCII DXF drawing.\n";
@@ -64,12 +71,24 @@ bool isOption(const std::string& argument, const std::string& name) {
   return argument == name || argument.starts_with(name + "=");
 }
 
+std::optional<double> parseJoin(const std::string& text) {
+  double value = 0;
+  auto [end, ec] =
+      std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() ||
+      !std::isfinite(value) || value < 0) {
+    return std::nullopt;
+  }
+  return value;
+}
+
 }  // namespace
 
 ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine commandLine;
   std::vector<std::string> files;
   bool optionsEnded = false;
+  bool joinGiven = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
@@ -105,10 +124,34 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
                     "'"};
       }
       commandLine.maxEntities = *count;
+    } else if (argument == "--order" || argument == "--order=any-start") {
+      commandLine.order = true;
+      commandLine.anyStart = argument != "--order";
+    } else if (argument.starts_with("--order=")) {
+      return {std::nullopt, "--order takes no value but any-start, not '" +
+                                argument.substr(8) + "'"};
+    } else if (argument == "--join" || argument.starts_with("--join=")) {
+      std::string value;
+      if (argument.size() > 6) {
+        value = argument.substr(7);
+      } else if (i + 1 < arguments.size()) {
+        value = arguments[++i];
+      } else {
+        return {std::nullopt, "--join needs a value"};
+      }
+      std::optional<double> join = parseJoin(value);
+      if (!join) {
+        return {std::nullopt,
+                "--join needs a number of 0 or more, not '" + value + "'"};
+      }
+      commandLine.join = *join;
+      joinGiven = true;
     } else {
       return {std::nullopt, "unknown option '" + argument + "'"};
     }
   }
+  if (joinGiven && !commandLine.order)
+    return {std::nullopt, "--join works only with --order"};
   if (files.size() != 2) {
     return {std::nullopt, "expected an input and an output file name"};
   }
