@@ -1,0 +1,93 @@
+#include "end_check.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "column_sweep.h"
+#include "geometry.h"
+
+namespace {
+
+// Stands for a record's end and the next record's start where the two
+// meet: both are met, and one point is enough to meet any other end.
+constexpr EndCode joinedEnds = 0;
+
+}  // namespace
+
+void EndCheck::reserve(std::uint64_t records) {
+  ends_.reserve(2 * records);
+}
+
+void EndCheck::add(std::uint32_t lineNumber, const Shape& shape) {
+  if (std::holds_alternative<CircleShape>(shape)) {
+    lastEnd_.reset();
+    return;
+  }
+  Point start = startOf(shape);
+  if (lastEnd_ && meets(*lastEnd_, start)) {
+    ends_.back().code = joinedEnds;
+  } else {
+    ends_.push_back({start.x, start.y, endCodeOf(lineNumber, false)});
+  }
+  Point end = endOf(shape);
+  ends_.push_back({end.x, end.y, endCodeOf(lineNumber, true)});
+  lastEnd_ = end;
+}
+
+OpenEnds EndCheck::finish(double gap) {
+  std::vector<End> open;
+  sweepNeighbours(
+      ends_, sameReach, [](const End& p) { return p.code != joinedEnds; },
+      [](const End& p, const End& q) {
+        return meets({p.x, p.y}, {q.x, q.y});
+      },
+      [&](const End& p, bool met) {
+        if (!met) {
+          open.push_back(p);
+        }
+      });
+  std::vector<End>().swap(ends_);
+  OpenEnds found;
+  found.ends.reserve(open.size());
+  for (const End& end : open) {
+    found.ends.push_back(end.code);
+  }
+  std::sort(found.ends.begin(), found.ends.end());
+  if (gap > 0) {
+    std::vector<std::uint64_t> pairs;
+    Gap nearest{};
+    sweepNeighbours(
+        open, gap,
+        [&](const End& p) {
+          nearest = {p.code, 0, gap};
+          return true;
+        },
+        [&](const End& p, const End& q) {
+          double distance = std::hypot(q.x - p.x, q.y - p.y);
+          // A record's own ends are joined by the record itself; of two
+          // ends as near, the earlier in the file is named.
+          if (lineOf(q.code) != lineOf(p.code) &&
+              (distance < nearest.distance ||
+               (distance == nearest.distance && nearest.nearest != 0 &&
+                q.code < nearest.nearest))) {
+            nearest.nearest = q.code;
+            nearest.distance = distance;
+          }
+          return false;
+        },
+        [&](const End&, bool) {
+          if (nearest.nearest != 0) {
+            found.gaps.push_back(nearest);
+            pairs.push_back(
+                std::uint64_t{std::min(nearest.code, nearest.nearest)} << 32 |
+                std::max(nearest.code, nearest.nearest));
+          }
+        });
+    std::sort(pairs.begin(), pairs.end());
+    found.gapCount = static_cast<std::uint64_t>(
+        std::unique(pairs.begin(), pairs.end()) - pairs.begin());
+    std::sort(found.gaps.begin(), found.gaps.end(),
+              [](const Gap& a, const Gap& b) { return a.code < b.code; });
+  }
+  return found;
+}
