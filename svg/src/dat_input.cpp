@@ -61,7 +61,7 @@ LineReader::LineReader(int fd, int copyFd, std::string_view name)
     : fd_(fd),
       copyFd_(copyFd),
       name_(name),
-      buffer_(blockBytes + maxLineBytes + 1) {}
+      buffer_(blockBytes + maxLineBytes + 2) {}
 
 bool LineReader::fail(const std::string& problem) {
   error_ = problem;
@@ -74,30 +74,39 @@ bool LineReader::next(std::string_view& line) {
     std::size_t pending = end_ - begin_;
     const char* feed =
         static_cast<const char*>(std::memchr(start, '\n', pending));
-    std::size_t length =
-        feed ? static_cast<std::size_t>(feed - start) : pending;
-    if (length > maxLineBytes) {
-      return fail(std::string(name_) + ':' + std::to_string(lineNumber_ + 1) +
-                  ": a line longer than " + std::to_string(maxLineBytes) +
-                  " bytes: not a DAT file");
-    }
     if (feed || (atEnd_ && pending > 0)) {
+      std::size_t length =
+          feed ? static_cast<std::size_t>(feed - start) : pending;
+      line = std::string_view(start, length);
+      if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+      }
+      if (line.size() > maxLineBytes) {
+        return failTooLong();
+      }
       if (lineNumber_ == mostLines) {
         return fail(std::string(name_) + ": more than " +
                     std::to_string(mostLines) + " lines");
       }
       ++lineNumber_;
-      line = std::string_view(start, length);
       begin_ += feed ? length + 1 : length;
-      if (!line.empty() && line.back() == '\r') {
-        line.remove_suffix(1);
-      }
       return true;
+    }
+    // Without its line feed yet, a line may still end in the CR of a CR LF.
+    if (pending > maxLineBytes + 1 ||
+        (pending == maxLineBytes + 1 && start[maxLineBytes] != '\r')) {
+      return failTooLong();
     }
     if (atEnd_ || !refill()) {
       return false;
     }
   }
+}
+
+bool LineReader::failTooLong() {
+  return fail(std::string(name_) + ':' + std::to_string(lineNumber_ + 1) +
+              ": a line longer than " + std::to_string(maxLineBytes) +
+              " bytes: not a DAT file");
 }
 
 bool LineReader::refill() {

@@ -11,8 +11,9 @@
 #include <string_view>
 #include <vector>
 
-// A line longer than this is not a DAT record, and a stream without line
-// feeds (a device of zeros) must not be held whole.
+// A line longer than this (its line end not counted) is not a DAT record,
+// and a stream without line feeds (a device of zeros) must not be held
+// whole.
 constexpr std::size_t maxLineBytes = 65536;
 
 // One reading of the file from its start.
@@ -36,6 +37,7 @@ class LineReader {
  private:
   bool refill();
   bool fail(const std::string& problem);
+  bool failTooLong();
 
   int fd_;
   int copyFd_;
