@@ -1,6 +1,7 @@
 #include "double_check.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -10,7 +11,21 @@
 namespace {
 
 template <class Key>
-bool sameKey(const Key& a, const double* b) {
+using Coordinates = std::array<double, Key::dims>;
+
+// Copied out one by one: a packed key's doubles may lie off their
+// alignment, and only the key itself may be read in place.
+template <class Key>
+Coordinates<Key> coordinatesOf(const Key& key) {
+  Coordinates<Key> c;
+  for (unsigned axis = 0; axis < Key::dims; ++axis) {
+    c[axis] = key.c[axis];
+  }
+  return c;
+}
+
+template <class Key>
+bool sameKey(const Key& a, const Coordinates<Key>& b) {
   for (unsigned axis = 0; axis < Key::dims; ++axis) {
     if (!sameCoordinate(a.c[axis], b[axis])) {
       return false;
@@ -22,8 +37,8 @@ bool sameKey(const Key& a, const double* b) {
 // The line number of a key before lineNumber with the same coordinates as
 // c, or 0 when there is none.
 template <class Key>
-std::uint32_t earlierTwin(const std::vector<Key>& keys, const double* c,
-                          std::uint32_t lineNumber) {
+std::uint32_t earlierTwin(const std::vector<Key>& keys,
+                          const Coordinates<Key>& c, std::uint32_t lineNumber) {
   double low[Key::dims];
   double high[Key::dims];
   for (unsigned axis = 0; axis < Key::dims; ++axis) {
@@ -45,12 +60,12 @@ template <class Key>
 void findTwins(std::vector<Key>& keys, std::vector<DrawnTwice>& found) {
   arrangeKdTree(keys);
   for (const Key& key : keys) {
-    std::uint32_t twin = earlierTwin(keys, key.c, key.lineNumber);
+    Coordinates<Key> c = coordinatesOf(key);
+    std::uint32_t twin = earlierTwin(keys, c, key.lineNumber);
     if constexpr (Key::dims == 4) {
       // Ends of nearly the same x may be in the other order in the twin.
-      if (twin == 0 && std::fabs(key.c[0] - key.c[2]) <= 2 * sameReach) {
-        double swapped[] = {key.c[2], key.c[3], key.c[0], key.c[1]};
-        twin = earlierTwin(keys, swapped, key.lineNumber);
+      if (twin == 0 && std::fabs(c[0] - c[2]) <= 2 * sameReach) {
+        twin = earlierTwin(keys, {c[2], c[3], c[0], c[1]}, key.lineNumber);
       }
     }
     if (twin != 0) {
