@@ -49,8 +49,9 @@ ln -s /dev/zero zeros.dat
 measure() {
   local name=$1
   shift
+  # The status is dat2svg's, reported by time; the pipe's is wc's.
   /usr/bin/time -f "%e %M %x" -o time.txt "$dat2svg" "$@" 2> messages.txt |
-    wc -c > bytes.txt
+    wc -c > bytes.txt || true
   read -r seconds kilobytes status < time.txt
   printf '%-10s %8s s %7s MiB  status %s  %11s bytes of picture\n' \
     "$name" "$seconds" "$((kilobytes / 1024))" "$status" "$(cat bytes.txt)"

@@ -152,24 +152,39 @@ ParsedLine parseRecordLine(std::string_view line) {
     return problem("the record number is not a whole number");
   }
   std::string_view rest = line.substr(equals + 1);
-  std::size_t fieldCount = 1 + std::count(rest.begin(), rest.end(), ',');
   std::size_t expected = fieldCountOf(kind);
+  // Where each field starts and ends (the comma after it), found in one
+  // pass that stops at one comma too many.
+  std::size_t starts[mostFields];
+  std::size_t ends[mostFields];
+  std::size_t fieldCount = 0;
+  std::size_t from = 0;
+  for (;;) {
+    std::size_t comma = rest.find(',', from);
+    if (fieldCount < expected) {
+      starts[fieldCount] = from;
+      ends[fieldCount] = comma == std::string_view::npos ? rest.size() : comma;
+    }
+    ++fieldCount;
+    if (comma == std::string_view::npos || fieldCount > expected) {
+      break;
+    }
+    from = comma + 1;
+  }
   if (fieldCount != expected) {
+    fieldCount =
+        1 + static_cast<std::size_t>(std::count(rest.begin(), rest.end(), ','));
     return problem(std::string(kind == 'C' ? "a " : "an ") + kind +
                    " record has " + std::to_string(expected) +
                    " fields, this line has " + std::to_string(fieldCount));
   }
-  std::string_view fields[mostFields];
-  for (std::size_t i = 0; i + 1 < expected; ++i) {
-    std::size_t comma = rest.find(',');
-    fields[i] = rest.substr(0, comma);
-    rest.remove_prefix(comma + 1);
-  }
-  fields[expected - 1] = rest;
+  auto fieldAt = [&](std::size_t i) {
+    return rest.substr(starts[i], ends[i] - starts[i]);
+  };
   std::size_t numberCount = expected;
   char direction = 0;
   if (kind == 'A') {
-    std::string_view letter = trimBlanks(fields[--numberCount]);
+    std::string_view letter = trimBlanks(fieldAt(--numberCount));
     if (letter != "N" && letter != "S") {
       return problem("the direction is neither N nor S");
     }
@@ -177,7 +192,7 @@ ParsedLine parseRecordLine(std::string_view line) {
   }
   double values[mostFields];
   for (std::size_t i = 0; i < numberCount; ++i) {
-    std::optional<double> value = parseNumber(fields[i]);
+    std::optional<double> value = parseNumber(fieldAt(i));
     if (!value) {
       return problem("field " + std::to_string(i + 1) + " is not a number");
     }
