@@ -41,7 +41,8 @@ Run runFrom(std::vector<Item>& items, std::size_t start, double reach) {
 // Sorts the items (each has double x and y). For each item p that
 // asks(p), calls visit(p, q) for each other item q within reach of it in y
 // and in a column at most one away (so each within reach in x, and some
-// beyond) until visit returns true, then finish(p, whether it did).
+// beyond) until visit returns true, then finish(p, whether it did); finish
+// may change p, but not where it lies.
 template <class Item, class Asks, class Visit, class Finish>
 void sweepNeighbours(std::vector<Item>& items, double reach, Asks asks,
                      Visit visit, Finish finish) {
@@ -63,7 +64,7 @@ void sweepNeighbours(std::vector<Item>& items, double reach, Asks asks,
       runs[runCount++] = &after;
     }
     for (std::size_t i = current.begin; i < current.end; ++i) {
-      const Item& p = items[i];
+      Item& p = items[i];
       if (!asks(p)) {
         continue;
       }

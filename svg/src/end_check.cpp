@@ -35,59 +35,68 @@ void EndCheck::add(std::uint32_t lineNumber, const Shape& shape) {
 }
 
 OpenEnds EndCheck::finish(double gap) {
-  std::vector<End> open;
+  // A met end is marked as joined when the sweep has passed it, and the
+  // open ends then gather at the front in place: no second copy of them.
   sweepNeighbours(
       ends_, sameReach, [](const End& p) { return p.code != joinedEnds; },
       [](const End& p, const End& q) {
         return meets({p.x, p.y}, {q.x, q.y});
       },
-      [&](const End& p, bool met) {
-        if (!met) {
-          open.push_back(p);
+      [](End& p, bool met) {
+        if (met) {
+          p.code = joinedEnds;
         }
       });
-  std::vector<End>().swap(ends_);
+  ends_.erase(std::remove_if(ends_.begin(), ends_.end(),
+                             [](const End& e) { return e.code == joinedEnds; }),
+              ends_.end());
   OpenEnds found;
-  found.ends.reserve(open.size());
-  for (const End& end : open) {
+  found.ends.reserve(ends_.size());
+  for (const End& end : ends_) {
     found.ends.push_back(end.code);
   }
   std::sort(found.ends.begin(), found.ends.end());
   if (gap > 0) {
-    std::vector<std::uint64_t> pairs;
-    Gap nearest{};
-    sweepNeighbours(
-        open, gap,
-        [&](const End& p) {
-          nearest = {p.code, 0, gap};
-          return true;
-        },
-        [&](const End& p, const End& q) {
-          double distance = std::hypot(q.x - p.x, q.y - p.y);
-          // A record's own ends are joined by the record itself; of two
-          // ends as near, the earlier in the file is named.
-          if (lineOf(q.code) != lineOf(p.code) &&
-              (distance < nearest.distance ||
-               (distance == nearest.distance && nearest.nearest != 0 &&
-                q.code < nearest.nearest))) {
-            nearest.nearest = q.code;
-            nearest.distance = distance;
-          }
-          return false;
-        },
-        [&](const End&, bool) {
-          if (nearest.nearest != 0) {
-            found.gaps.push_back(nearest);
-            pairs.push_back(
-                std::uint64_t{std::min(nearest.code, nearest.nearest)} << 32 |
-                std::max(nearest.code, nearest.nearest));
-          }
-        });
-    std::sort(pairs.begin(), pairs.end());
-    found.gapCount = static_cast<std::uint64_t>(
-        std::unique(pairs.begin(), pairs.end()) - pairs.begin());
-    std::sort(found.gaps.begin(), found.gaps.end(),
-              [](const Gap& a, const Gap& b) { return a.code < b.code; });
+    findGaps(gap, found);
   }
+  std::vector<End>().swap(ends_);
   return found;
+}
+
+// Among the open ends left in ends_.
+void EndCheck::findGaps(double gap, OpenEnds& found) {
+  std::vector<std::uint64_t> pairs;
+  Gap nearest{};
+  sweepNeighbours(
+      ends_, gap,
+      [&](const End& p) {
+        nearest = {p.code, 0, gap};
+        return true;
+      },
+      [&](const End& p, const End& q) {
+        double distance = std::hypot(q.x - p.x, q.y - p.y);
+        // A record's own ends are joined by the record itself; of two ends
+        // as near, the earlier in the file is named.
+        if (lineOf(q.code) != lineOf(p.code) &&
+            (distance < nearest.distance ||
+             (distance == nearest.distance && nearest.nearest != 0 &&
+              q.code < nearest.nearest))) {
+          nearest.nearest = q.code;
+          nearest.distance = distance;
+        }
+        return false;
+      },
+      [&](const End&, bool) {
+        if (nearest.nearest != 0) {
+          found.gaps.push_back(nearest);
+          pairs.push_back(std::uint64_t{std::min(nearest.code, nearest.nearest)}
+                              << 32 |
+                          std::max(nearest.code, nearest.nearest));
+        }
+      });
+  std::sort(pairs.begin(), pairs.end());
+  found.gapCount = static_cast<std::uint64_t>(
+      std::unique(pairs.begin(), pairs.end()) - pairs.begin());
+  std::sort(found.gaps.begin(), found.gaps.end(),
+            [](const Gap& a, const Gap& b) { return a.code < b.code; });
 }

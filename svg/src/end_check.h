@@ -57,6 +57,8 @@ class EndCheck {
   };
 #pragma pack(pop)
 
+  void findGaps(double gap, OpenEnds& found);
+
   std::vector<End> ends_;
   std::optional<Point> lastEnd_;  // of the record taken last
 };
