@@ -1,7 +1,6 @@
 # The converter: its library, the program, and its tests.
 
 add_library(converter_core STATIC
-  driver/block_hand_over.cpp
   driver/converter_state.cpp
   driver/dxf_reader.cpp
   driver/entity_scanner.cpp
@@ -18,15 +17,16 @@ add_library(converter_core STATIC
   translators/value_line.cpp
   output/dat_writer.cpp
   output/record_fields.cpp
-  output/record_queue.cpp
 )
 target_include_directories(converter_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-find_package(Threads REQUIRED)
-target_link_libraries(converter_core PUBLIC Threads::Threads
-                      PRIVATE project_warnings)
+target_link_libraries(converter_core PRIVATE project_warnings)
 
 add_executable(dxf2dat driver/main.cpp)
 target_link_libraries(dxf2dat PRIVATE converter_core project_warnings)
 
-add_subdirectory(tests)
-add_subdirectory(fuzz)
+if(BUILD_TESTING)
+  add_subdirectory(tests)
+endif()
+if(BUILD_TESTING OR FUZZ)
+  add_subdirectory(fuzz)
+endif()

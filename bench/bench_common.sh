@@ -46,8 +46,12 @@ require_gnu_time() {
 
 # make_drawing GENERATOR SIZE PATH: the drawing of that size, seed $SEED,
 # read once so that every timed run finds it in the page cache.
+# With $DENSE set, the drawing holds LINE, ARC, CIRCLE and POLYLINE only.
 make_drawing() {
-  "$1" --seed "${SEED:-1}" --size "$2" "$3" || die "cannot generate $3"
+  local -a kind=()
+  [[ -n ${DENSE:-} ]] && kind=(--dense)
+  "$1" --seed "${SEED:-1}" "${kind[@]}" --size "$2" "$3" ||
+    die "cannot generate $3"
   cat "$3" > /dev/null
 }
 

@@ -8,20 +8,16 @@
 #
 #   bench/check_memory.sh [-n RUNS] [-s "SIZES"] [-p PAGES] [PATH/TO/dxf2dat]
 #
-# RUNS (default 5) runs per size, medians of times and peaks; PAGES (default
-# 64) the allowed spread of peak memory in 4 KiB pages. The kernel keeps a
-# process's count of resident pages per CPU and reads it back only roughly:
-# with the converter's reading and record threads on other CPUs, the peak it
-# reports strays from run to run by up to some 40 pages either way, whatever
-# the size of the drawing. $BENCH_DIR, $SEED and
+# RUNS (default 3) runs per size, medians of times and peaks; PAGES (default 4)
+# the allowed spread of peak memory in 4 KiB pages. $BENCH_DIR, $SEED and
 # $GENERATOR as for run_benchmark.sh.
 
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/bench_common.sh"
 
-runs=5
+runs=3
 sizes="1M 100M 1G"
-pages=64
+pages=4
 while getopts n:s:p: option; do
   case $option in
     n) runs=$OPTARG ;;

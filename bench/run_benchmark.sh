@@ -2,48 +2,66 @@
 # Times the converter on generated drawings against `cat` and `wc -l` on the
 # same file, the commands run in turn so that all see the same machine state.
 #
-#   bench/run_benchmark.sh [-n RUNS] [-s "SIZES"] [PATH/TO/dxf2dat]
+#   bench/run_benchmark.sh [-n RUNS] [-s "SIZES"] [-d] [PATH/TO/dxf2dat...]
 #
-# RUNS defaults to 5, SIZES to "200M 1G" (generate_drawing sizes). The
-# drawings go to $BENCH_DIR (default /tmp/dxf2dat-bench), made with seed
-# $SEED (default 1) by $GENERATOR (default: beside dxf2dat in bench/).
-# Prints, per file and command, the median wall time, MB/s (10^6 bytes),
-# the peak resident memory (GNU time, one further run) and the ratio of the
-# median to that of `wc -l`.
+# RUNS defaults to 5, SIZES to "200M 1G" (generate_drawing sizes); -d makes
+# dense drawings (LINE, ARC, CIRCLE and POLYLINE only). Several converters,
+# such as the builds of two commits, are timed in the same rounds; the first
+# one's folder holds the generator. The drawings go to $BENCH_DIR (default
+# /tmp/dxf2dat-bench), made with seed $SEED (default 1) by $GENERATOR
+# (default: beside the first dxf2dat in bench/). Prints, per file and
+# command, the median wall time, MB/s (10^6 bytes), the peak resident memory
+# (GNU time, one further run) and the ratio of the median to that of
+# `wc -l`.
 
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/bench_common.sh"
 
 runs=5
 sizes="200M 1G"
-while getopts n:s: option; do
+while getopts n:s:d option; do
   case $option in
     n) runs=$OPTARG ;;
     s) sizes=$OPTARG ;;
-    *) die "usage: run_benchmark.sh [-n RUNS] [-s SIZES] [dxf2dat]" ;;
+    d) export DENSE=1 ;;
+    *) die "usage: run_benchmark.sh [-n RUNS] [-s SIZES] [-d] [dxf2dat...]" ;;
   esac
 done
 shift $((OPTIND - 1))
 
 require_gnu_time
-converter=$(find_converter "${1:-}")
-generator=$(find_generator "$converter")
+converters=()
+if (($# == 0)); then
+  converters=("$(find_converter "")")
+fi
+for path in "$@"; do
+  converters+=("$(find_converter "$path")")
+done
+generator=$(find_generator "${converters[0]}")
 enter_scratch_folder
 
-labels=("cat > /dev/null" "wc -l" "dxf2dat, console > /dev/null"
-        "dxf2dat, console > file")
+# Commands 0 and 1 are cat and wc -l; then two per converter: console to
+# /dev/null, console to a file.
+labels=("cat > /dev/null" "wc -l")
+for converter in "${converters[@]}"; do
+  short=${converter%/dxf2dat}
+  short=${short: -24}
+  labels+=("$short, con > null" "$short, con > file")
+done
+commands=${#labels[@]}
 
 # run_one HOW INDEX NAME: one run of command INDEX on NAME.dxf, through
 # time_run or peak_run (HOW).
 run_one() {
-  local how=$1 name=$3
-  case $2 in
+  local how=$1 index=$2 name=$3
+  case $index in
     0) "$how" /dev/null /dev/null cat "$name.dxf" ;;
     1) "$how" /dev/null /dev/null wc -l "$name.dxf" ;;
-    2 | 3)
+    *)
+      local converter=${converters[(index - 2) / 2]}
       rm -f "$name.dat" console.txt
       printf '%s\n%s\n' "$name" "$name" > names.txt
-      if (($2 == 2)); then
+      if ((index % 2 == 0)); then
         "$how" names.txt /dev/null "$converter"
       else
         "$how" names.txt console.txt "$converter"
@@ -63,37 +81,45 @@ check_console_copy() {
 
 benchmark_size() {
   local size=$1 name="d$1" round index bytes
-  local -a times_0 times_1 times_2 times_3 peaks
+  local -a peaks
+  local -A times
   make_drawing "$generator" "$size" "$name.dxf"
   bytes=$(stat -c %s "$name.dxf")
   for ((round = 0; round < runs; round++)); do
-    for index in 0 1 2 3; do
+    for ((index = 0; index < commands; index++)); do
       run_one time_run "$index" "$name"
-      eval "times_$index+=($run_us)"
+      times[$index]+="$run_us "
     done
   done
   # Peak memory does not change from run to run; one run apiece tells it.
-  for index in 0 1 2 3; do
+  for ((index = 0; index < commands; index++)); do
     run_one peak_run "$index" "$name"
     peaks+=("$run_kib")
+    ((index % 2 == 1 && index > 1)) && check_console_copy "$name"
   done
-  check_console_copy "$name"
-  local wc_us times median_us
-  wc_us=$(median "${times_1[@]}")
-  for index in 0 1 2 3; do
-    eval "times=(\"\${times_$index[@]}\")"
-    median_us=$(median "${times[@]}")
+  local wc_us median_us
+  # shellcheck disable=SC2086
+  wc_us=$(median ${times[1]})
+  for ((index = 0; index < commands; index++)); do
+    # shellcheck disable=SC2086
+    median_us=$(median ${times[$index]})
     awk -v size="$size" -v bytes="$bytes" -v what="${labels[index]}" \
       -v us="$median_us" -v kib="${peaks[index]}" -v wc="$wc_us" \
-      'BEGIN { printf "%-6s %8.1f  %-30s %9.3f %9.0f %10d %9.1f\n",
-               size, bytes / 1e6, what, us / 1e6, bytes / us, kib, us / wc }'
+      -v all="${times[$index]}" \
+      'BEGIN { n = split(all, t, " "); lo = t[1]; hi = t[1];
+               for (i = 2; i <= n; i++) { if (t[i] < lo) lo = t[i];
+                                          if (t[i] > hi) hi = t[i] }
+               printf "%-6s %8.1f  %-38s %9.3f %6.3f-%6.3f %7.0f %9d %7.1f\n",
+               size, bytes / 1e6, what, us / 1e6, lo / 1e6, hi / 1e6,
+               bytes / us, kib, us / wc }'
   done
   rm -f "$name.dxf" "$name.dat" console.txt
 }
 
-echo "dxf2dat: $converter; $runs runs of each, in turn; medians"
-printf '%-6s %8s  %-30s %9s %9s %10s %9s\n' size MB command "median s" \
-  "MB/s" "peak KiB" "x wc -l"
+echo "dxf2dat: ${converters[*]}; $runs runs of each, in turn; medians"
+[[ -n ${DENSE:-} ]] && echo "dense drawings: LINE, ARC, CIRCLE and POLYLINE only"
+printf '%-6s %8s  %-38s %9s %13s %7s %9s %7s\n' size MB command "median s" \
+  "range s" "MB/s" "peak KiB" "x wc -l"
 for size in $sizes; do
   benchmark_size "$size"
 done

@@ -18,18 +18,14 @@ void resetConverterState() {
   state.lineRecordNo = 1;
   state.arcRecordNo = 1;
   state.circleRecordNo = 1;
-  state.inputBlock = state.inputBlocks[0];
-  state.lineFeeds = state.inputLineFeeds[0];
-  state.readAhead.blocks.running = false;
-  state.readAhead.descriptor = -1;
   state.inputPosition = 0;
   state.inputEnd = 0;
   state.inputExhausted = false;
-  state.recordQueue.blocks.running = false;
   state.recordBytesPending = 0;
   state.lastEndChars = 0;
   state.consoleIsTerminal = false;
   state.dxfReadError = 0;
   state.datWriteError = 0;
   state.floatingPointTrapArmed = false;
+  state.floatingPointFaultSeen = false;
 }

@@ -1,7 +1,5 @@
 #include "driver/dxf_reader.h"
 
-#include <emmintrin.h>
-
 #include <cstring>
 
 #include "driver/converter_state.h"

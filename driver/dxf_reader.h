@@ -3,114 +3,14 @@
 #pragma once
 
 #include <emmintrin.h>
-#include <xmmintrin.h>
 
 #include <cstddef>
 #include <cstdint>
 
 #include "driver/converter_state.h"
 
-struct LineMaskTable {
-  unsigned char rows[17 * 16];
-};
-
-// Row n keeps the first n bytes of a 16-byte load and clears the rest.
-constexpr LineMaskTable makeLineMasks() {
-  LineMaskTable table{};
-  for (int n = 0; n <= 16; ++n) {
-    for (int i = 0; i < 16; ++i) {
-      table.rows[16 * n + i] = i < n ? 0xff : 0;
-    }
-  }
-  return table;
-}
-alignas(16) inline constexpr LineMaskTable lineMaskTable = makeLineMasks();
-
 // Gets the DXF file ready to be read from its first byte; dxfAtEnd clear.
 void startDxfInput();
-
-// The general case of readDxfLine: a line that is long, holds a carriage
-// return other than before its line feed, or crosses the end of the block.
-void readDxfLineInPieces();
-
-// The line feeds among the 64 bytes of inputBlock at `chunk`, one bit each.
-inline std::uint64_t lineFeedsOfChunk(std::size_t chunk) {
-  return state.lineFeeds[chunk / 64];
-}
-
-// Moves `chunk` on to the next chunk of the block and `lineEnds` to its line
-// feeds; false when that chunk lies beyond the data (nothing moved) or holds
-// no line feed.
-inline bool moveToNextChunk(std::size_t* chunk, std::uint64_t* lineEnds) {
-  std::size_t next = *chunk + 64;
-  if (next >= state.inputEnd) {
-    return false;
-  }
-  *chunk = next;
-  // The block was read by another thread, so its bytes sit in another
-  // core's cache: asked for early, they are here when the lines are taken.
-  _mm_prefetch(state.inputBlock + next + 8 * 64, _MM_HINT_T0);
-  *lineEnds = lineFeedsOfChunk(next);
-  return *lineEnds != 0;
-}
-
-// The line from `start` to the line feed at `end`, finished in a register as
-// currentLine holds it: its carriage return turned into the line feed and
-// the bytes after it cleared. False for a line longer than 16 bytes or one
-// with a carriage return other than right before its line feed.
-inline bool finishShortLine(std::size_t start, std::size_t end, __m128i* line,
-                            std::size_t* length) {
-  std::size_t beforeLineFeed = end - start;
-  if (beforeLineFeed >= 16) {
-    return false;
-  }
-  // The block is followed by zero bytes, so the load stays inside it.
-  __m128i bytes = _mm_loadu_si128(
-      reinterpret_cast<const __m128i*>(state.inputBlock + start));
-  unsigned lineFeed = 1u << beforeLineFeed;
-  __m128i returnBytes = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'));
-  unsigned returns =
-      static_cast<unsigned>(_mm_movemask_epi8(returnBytes)) & (lineFeed - 1);
-  if ((returns & ~(lineFeed >> 1)) != 0) {  // a return elsewhere
-    return false;
-  }
-  *length = beforeLineFeed + 1 - (returns != 0);
-  __m128i kept = _mm_loadu_si128(
-      reinterpret_cast<const __m128i*>(lineMaskTable.rows + 16 * *length));
-  bytes = _mm_and_si128(bytes, kept);
-  *line = _mm_xor_si128(bytes, _mm_and_si128(_mm_and_si128(returnBytes, kept),
-                                             _mm_set1_epi8('\r' ^ '\n')));
-  return true;
-}
-
-// Makes `line` the current line. It is stored with one store: a word read
-// from currentLine right after a store of part of it would wait for both.
-inline void storeCurrentLine(__m128i line, std::size_t length) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(state.currentLine), line);
-  state.currentLineLength = length;
-}
-
-// A short line whose line feed is in the block, taken with one load and one
-// store and left in `taken` too; false for any other.
-inline bool readShortLine(__m128i* taken) {
-  if (state.lineEndsAhead == 0 &&
-      !moveToNextChunk(&state.lineEndsChunk, &state.lineEndsAhead)) {
-    return false;
-  }
-  std::uint64_t lineEnds = state.lineEndsAhead;
-  std::size_t end =
-      state.lineEndsChunk + static_cast<std::size_t>(__builtin_ctzll(lineEnds));
-  __m128i line;
-  std::size_t length;
-  if (!finishShortLine(state.inputPosition, end, &line, &length)) {
-    return false;
-  }
-  storeCurrentLine(line, length);
-  state.inputPosition = end + 1;
-  state.lineEndsAhead = lineEnds & (lineEnds - 1);
-  *taken = line;
-  return true;
-}
 
 // Reads the next line into currentLine: up to and including a line feed, at
 // most 125 characters, carriage returns dropped, nothing after a Ctrl-Z. A
@@ -118,54 +18,22 @@ inline bool readShortLine(__m128i* taken) {
 // data at all leaves currentLine as it was. A read error ends the data too,
 // and is remembered in dxfReadError. Gives !dxfAtEnd, so that the loops over
 // lines test the end only where it can have come.
-inline bool readDxfLine() {
-  __m128i line;
-  if (readShortLine(&line)) {
-    return true;  // a whole line lay in the block, so the data goes on
-  }
-  readDxfLineInPieces();
-  return !state.dxfAtEnd;
-}
+inline bool readDxfLine();
 
-// The first 16 bytes of currentLine are the line and then zeros, so a text
-// of up to 16 bytes that ends in a line feed is compared as two words: the
-// line feed pins the line's length.
-consteval std::uint64_t packLineWord(const char* text, std::size_t length,
-                                     std::size_t from) {
-  std::uint64_t word = 0;
-  for (std::size_t i = from; i < from + 8 && i < length; ++i) {
-    word |= std::uint64_t{static_cast<unsigned char>(text[i])}
-            << (8 * (i - from));
-  }
-  return word;
-}
+// Reads the next line as readDxfLine does. True for a line of at most
+// maxShortLineChars with its line feed: it is then also given in `held`,
+// as currentLine holds it, so that it can be looked at without being loaded
+// again. False for any other line and at the end of the data.
+inline bool readDxfLineHeld(__m128i* held);
 
-struct LineText {
-  std::uint64_t low;
-  std::uint64_t high;
+// The longest line that readDxfLineHeld gives in a register, its line feed
+// included; the 16th byte of the register is always its terminator.
+constexpr std::size_t maxShortLineChars = 15;
 
-  template <std::size_t size>
-  consteval LineText(const char (&text)[size])  // NOLINT: literals convert
-      : low(packLineWord(text, size - 1, 0)),
-        high(packLineWord(text, size - 1, 8)) {
-    static_assert(size - 1 <= 16, "a line text is compared as two words");
-  }
-};
+// A line text of up to 16 bytes, its line feed included, as two words.
+struct LineText;
 
-// Whether `line`, finished as currentLine holds it, is exactly `text`, its
-// line feed included. A text of up to eight bytes needs one compare: a line
-// that matches its line feed is that short, so its second word is zero.
-inline bool shortLineIs(__m128i line, LineText text) {
-  if (static_cast<std::uint64_t>(_mm_cvtsi128_si64(line)) != text.low) {
-    return false;
-  }
-  return text.high == 0 || static_cast<std::uint64_t>(_mm_cvtsi128_si64(
-                               _mm_unpackhi_epi64(line, line))) == text.high;
-}
+// Whether currentLine is exactly `text`, its line feed included.
+inline bool lineEquals(LineText text);
 
-// Whether currentLine is exactly `text`.
-inline bool lineEquals(LineText text) {
-  return shortLineIs(
-      _mm_loadu_si128(reinterpret_cast<const __m128i*>(state.currentLine)),
-      text);
-}
+#include "driver/dxf_reader_inline.h"

@@ -2,7 +2,6 @@
 
 #include "driver/converter_state.h"
 #include "driver/dxf_reader.h"
-#include "driver/input_blocks.h"
 #include "driver/line_search.h"
 #include "output/dat_writer.h"
 #include "translators/translators.h"
@@ -35,7 +34,6 @@ int scanDxfFile() {
     translateEntities();
   }
   closeDatFile();
-  stopInputBlocks();
   return fclose(state.dxfFile) == 0 ? 0 : -1;
 }
 

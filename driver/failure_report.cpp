@@ -5,7 +5,6 @@
 
 #include "driver/converter_state.h"
 #include "driver/exit_status.h"
-#include "driver/input_blocks.h"
 #include "output/dat_writer.h"
 
 namespace {
@@ -24,6 +23,7 @@ const char* faultName(FloatingPointFault fault) {
 
 void endRunOnFloatingPointError(FloatingPointFault fault) {
   if (!state.floatingPointTrapArmed) {
+    state.floatingPointFaultSeen = true;
     return;
   }
   // The records written so far reach the console and the DAT file.
@@ -36,7 +36,6 @@ void endRunOnFloatingPointError(FloatingPointFault fault) {
           "Floating point error: %s.\r\nAbnormal program termination\r\n",
           faultName(fault));
   fflush(state.errorOut);
-  abandonInputBlocks();
   std::exit(exitFloatingPointError);
 }
 

@@ -9,6 +9,7 @@
 
 #include "driver/converter_state.h"
 #include "driver/dxf_reader.h"
+#include "driver/dxf_reader_inline.h"
 
 // Reads lines until one equals one of `texts`, each line compared with every
 // text in turn. Gives the index of the text, with the line in currentLine,

@@ -13,8 +13,8 @@
 #include "driver/entity_scanner.h"
 #include "driver/exit_status.h"
 #include "driver/failure_report.h"
+#include "driver/white_space.h"
 #include "output/dat_writer.h"
-#include "translators/group_value.h"
 
 namespace {
 
@@ -58,9 +58,27 @@ bool readFileName(char* name, std::string_view extension) {
   return fits;
 }
 
+// Opens the drawing NAME.dxf, or NAME.DXF when there is no NAME.dxf: older
+// programs saved drawings with the extension in capitals, and on a file
+// system where case matters they could not be reached otherwise. A folder
+// is not a drawing, and opens as none.
 bool openDxfFile() {
   state.dxfFile = fopen(state.dxfName, "r");
+  if (state.dxfFile == nullptr && errno == ENOENT) {
+    char* extension = state.dxfName + std::strlen(state.dxfName) - 4;
+    std::memcpy(extension, ".DXF", 4);
+    state.dxfFile = fopen(state.dxfName, "r");
+    if (state.dxfFile == nullptr) {
+      std::memcpy(extension, ".dxf", 4);
+    }
+  }
   if (state.dxfFile == nullptr) {
+    return false;
+  }
+  struct stat opened;
+  if (fstat(fileno(state.dxfFile), &opened) != 0 || S_ISDIR(opened.st_mode)) {
+    fclose(state.dxfFile);
+    state.dxfFile = nullptr;
     return false;
   }
   // Blocks go straight into the reader's own buffer.
@@ -148,4 +166,20 @@ int convertOpenFiles() {
     status = exitFileFailure;
   }
   return status;
+}
+
+int convertStreams(FILE* dxf, FILE* dat, FILE* console, FILE* errors,
+                   const char* dxfName, const char* datName) {
+  resetConverterState();
+  state.consoleOut = console;
+  state.errorOut = errors;
+  std::snprintf(state.dxfName, sizeof state.dxfName, "%s", dxfName);
+  std::snprintf(state.datName, sizeof state.datName, "%s", datName);
+  state.dxfFile = dxf;
+  setvbuf(state.dxfFile, nullptr, _IONBF, 0);
+  startDxfInput();
+  state.datFile = dat;
+  startDatOutput();
+  int status = convertOpenFiles();
+  return state.floatingPointFaultSeen ? exitFloatingPointError : status;
 }

@@ -11,9 +11,10 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/fuzz"
 CXX=clang++ cmake -S "$root" -B "$build" -DFUZZ=ON -DBUILD_COMPANIONS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j8 --target dxf_fuzzer dialogue_fuzzer >/dev/null
+cmake --build "$build" -j8 --target dxf_fuzzer dialogue_fuzzer model_fuzzer \
+  >/dev/null
 status=0
-for target in dxf_fuzzer dialogue_fuzzer; do
+for target in dxf_fuzzer dialogue_fuzzer model_fuzzer; do
   found="$build/found-$target"
   mkdir -p "$found"
   corpus="$root/fuzz/corpus/${target%_fuzzer}"

@@ -6,11 +6,9 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <initializer_list>
 
 #include "driver/converter_state.h"
 #include "output/record_fields.h"
-#include "output/record_queue.h"
 
 namespace {
 
@@ -18,15 +16,34 @@ namespace {
 constexpr std::size_t maxRecordChars =
     1 + 6 + 1 + 6 * (maxRealFieldChars + 1) + 1 + 2;
 
-// Where the next record is built: room for the widest one. A full buffer
-// built where the records are asked for is the sign of a long run: the
-// records after it are left to the record thread.
+// Keeps the first write failure of the DAT file, from errno.
+void rememberDatWriteError() {
+  if (state.datWriteError == 0) {
+    state.datWriteError = errno != 0 ? errno : EIO;
+  }
+}
+
+// Writes the records built so far, to the console first, then to datFile.
+// A terminal has had each of them already.
+void writePendingRecords() {
+  if (!state.consoleIsTerminal) {
+    fwrite_unlocked(state.recordBuffer, 1, state.recordBytesPending,
+                    state.consoleOut);
+  }
+  // A failed write may still report the full count; the error flag tells.
+  if (fwrite_unlocked(state.recordBuffer, 1, state.recordBytesPending,
+                      state.datFile) != state.recordBytesPending ||
+      ferror_unlocked(state.datFile)) {
+    rememberDatWriteError();
+  }
+  state.recordBytesPending = 0;
+  state.lastEndChars = 0;  // its text is gone from the buffer
+}
+
+// Where the next record is built: room for the widest one.
 char* startRecord(char kind, std::int16_t number) {
   if (recordBufferChars - state.recordBytesPending < maxRecordChars) {
     writePendingRecords();
-    if (!recordThreadRuns()) {
-      startRecordThread();
-    }
   }
   char* out = state.recordBuffer + state.recordBytesPending;
   *out++ = kind;
@@ -82,7 +99,9 @@ std::int16_t nextNumber(std::int16_t number) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(number) + 1u);
 }
 
-void buildLineRecord(double x1, double y1, double x2, double y2) {
+}  // namespace
+
+void writeLineRecord(double x1, double y1, double x2, double y2) {
   char* out = startRecord('L', state.lineRecordNo);
   out = writeStartPoint(out, x1, y1);
   *out++ = ',';
@@ -91,7 +110,7 @@ void buildLineRecord(double x1, double y1, double x2, double y2) {
   state.lineRecordNo = nextNumber(state.lineRecordNo);
 }
 
-void buildArcRecord(double cx, double cy, double x1, double y1, double x2,
+void writeArcRecord(double cx, double cy, double x1, double y1, double x2,
                     double y2, ArcDirection direction) {
   char* out = startRecord('A', state.arcRecordNo);
   out = writeRealField(out, cx);
@@ -106,7 +125,7 @@ void buildArcRecord(double cx, double cy, double x1, double y1, double x2,
   state.arcRecordNo = nextNumber(state.arcRecordNo);
 }
 
-void buildCircleRecord(double cx, double cy, double r) {
+void writeCircleRecord(double cx, double cy, double r) {
   char* out = startRecord('C', state.circleRecordNo);
   out = writeRealField(out, cx);
   out = addRealField(out, cy);
@@ -115,62 +134,8 @@ void buildCircleRecord(double cx, double cy, double r) {
   state.circleRecordNo = nextNumber(state.circleRecordNo);
 }
 
-// Asks the record thread for a record of `kind` with these reals.
-void queueRecord(char kind, std::initializer_list<double> reals,
-                 char direction = 0) {
-  RecordRequest* request = nextRecordRequest();
-  request->kind = kind;
-  request->direction = direction;
-  std::copy(reals.begin(), reals.end(), request->reals);
-  requestQueued();
-}
-
-}  // namespace
-
-void writeLineRecord(double x1, double y1, double x2, double y2) {
-  if (recordThreadRuns()) {
-    queueRecord('L', {x1, y1, x2, y2});
-    return;
-  }
-  buildLineRecord(x1, y1, x2, y2);
-}
-
-void writeArcRecord(double cx, double cy, double x1, double y1, double x2,
-                    double y2, ArcDirection direction) {
-  if (recordThreadRuns()) {
-    queueRecord('A', {cx, cy, x1, y1, x2, y2}, static_cast<char>(direction));
-    return;
-  }
-  buildArcRecord(cx, cy, x1, y1, x2, y2, direction);
-}
-
-void writeCircleRecord(double cx, double cy, double r) {
-  if (recordThreadRuns()) {
-    queueRecord('C', {cx, cy, r});
-    return;
-  }
-  buildCircleRecord(cx, cy, r);
-}
-
-void buildRequestedRecord(const RecordRequest& request) {
-  const double* r = request.reals;
-  switch (request.kind) {
-    case 'L':
-      buildLineRecord(r[0], r[1], r[2], r[3]);
-      break;
-    case 'A':
-      buildArcRecord(r[0], r[1], r[2], r[3], r[4], r[5],
-                     static_cast<ArcDirection>(request.direction));
-      break;
-    default:
-      buildCircleRecord(r[0], r[1], r[2]);
-      break;
-  }
-}
-
 void startDatOutput() {
   state.datWriteError = 0;
-  state.recordQueue.blocks.running = false;
   state.recordBytesPending = 0;
   state.lastEndChars = 0;
   int console = fileno(state.consoleOut);
@@ -180,7 +145,6 @@ void startDatOutput() {
 }
 
 void flushRecords() {
-  finishRecordQueue();
   if (state.recordBytesPending > 0) {
     writePendingRecords();
   }

@@ -9,19 +9,16 @@ enum class ArcDirection : char {
   clockwise = 'S',
 };
 
-// Each writer puts one record on the console, then the same text into
-// datFile, then advances its kind's counter. Records are gathered and
-// written in large blocks, the console's copy first; a terminal gets each
-// record at once. A failed write to datFile is remembered in datWriteError;
-// the console's outcome is not looked at.
+// Each writer builds one record and advances its kind's counter. The record
+// reaches the console first and then datFile, with the same text: records
+// are gathered in recordBuffer and written a buffer at a time, to the
+// console, then to datFile, except that a console that is a terminal is
+// given each record as soon as it is built. A failed write to datFile is
+// remembered in datWriteError; the console's outcome is not looked at.
 void writeLineRecord(double x1, double y1, double x2, double y2);
 void writeArcRecord(double cx, double cy, double x1, double y1, double x2,
                     double y2, ArcDirection direction);
 void writeCircleRecord(double cx, double cy, double r);
-
-// Builds the record of a request queued by one of the writers above.
-struct RecordRequest;
-void buildRequestedRecord(const RecordRequest& request);
 
 // Gets the freshly opened datFile ready for records.
 void startDatOutput();

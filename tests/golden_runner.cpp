@@ -2,6 +2,7 @@
 // files exist beforehand, and the exact bytes and status that must result.
 //
 //   stdin            the typed input (absent: none)
+//   args             the program's arguments, one per line (absent: none)
 //   files/           copied into a fresh folder where the program runs
 //   expected.out     the console bytes
 //   expected.err     the error-output bytes (absent: none)
@@ -12,7 +13,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/run_program.h"
 
@@ -86,7 +89,14 @@ int main(int argc, char** argv) {
     fs::copy(caseDir / "files", runDir,
              fs::copy_options::recursive | fs::copy_options::copy_symlinks);
   }
-  ProgramRun run = runProgram(program, runDir, optionalFile(caseDir / "stdin"));
+  std::vector<std::string> arguments;
+  std::istringstream argumentLines(optionalFile(caseDir / "args"));
+  for (std::string argument; std::getline(argumentLines, argument);) {
+    arguments.push_back(argument);
+  }
+  ProgramRun run =
+      runProgram(program, runDir, optionalFile(caseDir / "stdin"),
+                 ConsoleOutput::captured, defaultRunLimitSeconds, arguments);
 
   check("console output", readFileBytes(caseDir / "expected.out"), run.console);
   check("error output", optionalFile(caseDir / "expected.err"), run.errors);

@@ -13,13 +13,6 @@ inline constexpr LineText groupRadius{" 40\n"};
 inline constexpr LineText groupStartAngle{" 50\n"};
 inline constexpr LineText groupEndAngle{" 51\n"};
 
-// The white space that is skipped before a number, and that separates the
-// typed names: blank, tab, line feed, vertical tab, form feed, return.
-inline bool isWhiteSpace(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
-         c == '\r';
-}
-
 // Scans forward from the line currentLine holds, that line included, to the
 // first line equal to codeLine, and converts the line after it. Leaves the
 // value line in currentLine. False, with nothing stored, when the input
@@ -36,9 +29,6 @@ double parseDxfReal(const char* text);
 // Right after a group-code line has been read on: true when the input had
 // ended, so that no value line came.
 bool valueLineMissing();
-
-// The value of the line in currentLine, as parseDxfReal gives it.
-double parseValueLine();
 
 // Reads the line after a group-code line and stores its value: a value
 // beyond the range of a double ends the run. False, with nothing stored,

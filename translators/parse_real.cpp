@@ -7,7 +7,9 @@
 #include <limits>
 
 #include "driver/converter_state.h"
+#include "driver/white_space.h"
 #include "translators/group_value.h"
+#include "translators/powers_of_ten.h"
 
 namespace {
 
@@ -19,11 +21,6 @@ bool isDigit(char c) {
 // result is the same.
 constexpr int exponentClamp = 100000;
 
-// Powers of ten that a double holds exactly.
-constexpr double exactPowersOfTen[] = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr int maxExactPower = 22;
 constexpr std::uint64_t maxExactMantissa = std::uint64_t{1} << 53;
 
 struct DecimalNumber {

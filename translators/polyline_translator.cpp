@@ -3,6 +3,7 @@
 #include "driver/converter_state.h"
 #include "driver/dxf_reader.h"
 #include "driver/line_search.h"
+#include "driver/white_space.h"
 #include "output/dat_writer.h"
 #include "translators/group_value.h"
 #include "translators/reals.h"

@@ -11,19 +11,30 @@
 #include "driver/converter_state.h"
 #include "driver/dxf_reader.h"
 #include "translators/group_value.h"
+#include "translators/powers_of_ten.h"
 #include "translators/reals.h"
 
 namespace {
 
-constexpr double powersOfTen[] = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// Row n keeps the first n bytes of a 16-byte value and clears the rest.
+struct ByteMasks {
+  unsigned char rows[17][16];
+};
+constexpr ByteMasks makeByteMasks() {
+  ByteMasks masks{};
+  for (int n = 0; n <= 16; ++n) {
+    for (int i = 0; i < 16; ++i) {
+      masks.rows[n][i] = i < n ? 0xff : 0;
+    }
+  }
+  return masks;
+}
+alignas(16) constexpr ByteMasks byteMasks = makeByteMasks();
 
 // Keeps bytes [from, to) of a 16-byte value.
 __m128i bytesBetween(unsigned from, unsigned to) {
   auto row = [](unsigned n) {
-    return _mm_loadu_si128(
-        reinterpret_cast<const __m128i*>(lineMaskTable.rows + 16 * n));
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(byteMasks.rows[n]));
   };
   return _mm_andnot_si128(row(from), row(to));
 }
@@ -92,7 +103,7 @@ unsigned bytesEqualTo(__m128i line, char c) {
   // and the power of ten are exact, so the one division rounds correctly.
   auto scaled = static_cast<std::int64_t>(sixteenDigitValue(joined));
   double magnitude = static_cast<double>(scaled) /
-                     powersOfTen[16 - digitsEnd + fractionDigits];
+                     exactPowersOfTen[16 - digitsEnd + fractionDigits];
   *value = negative != 0 ? -magnitude : magnitude;
   return true;
 }
@@ -121,23 +132,14 @@ double storeValueLine() {
 
 }  // namespace
 
-double parseValueLine() {
-  double value;
-  if (!parseShortDecimal(currentLineBytes(), &value)) {
-    value = parseDxfReal(state.currentLine);
-  }
-  return value;
-}
-
 bool readValueLine(double* value) {
   __m128i line;
-  if (readShortLine(&line)) {
+  if (readDxfLineHeld(&line)) {
     if (!parseShortDecimal(line, value)) {
       *value = storeGeneralValue();
     }
     return true;
   }
-  readDxfLineInPieces();
   if (valueLineMissing()) {
     return false;
   }

@@ -29,11 +29,11 @@ constexpr std::string_view kTexts[] = {
 
 }  // namespace
 
-EntityMix::EntityMix(DxfSink& sink, RandomSource& random)
-    : sink_(sink), random_(random) {}
+EntityMix::EntityMix(DxfSink& sink, RandomSource& random, bool dense)
+    : sink_(sink), random_(random), dense_(dense) {}
 
 void EntityMix::writeOne() {
-  const std::int64_t draw = random_.between(0, 99);
+  const std::int64_t draw = random_.between(0, dense_ ? 89 : 99);
   if (draw < 45) {
     writeLine();
   } else if (draw < 60) {

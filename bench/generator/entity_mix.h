@@ -19,10 +19,11 @@ struct EntityCounts {
 
 // Writes the entities of a drawing one at a time in the mix of a typical
 // mechanical sheet: by count 45 % LINE, 15 % ARC, 10 % CIRCLE, 20 % POLYLINE
-// and 10 % TEXT, POINT and INSERT.
+// and 10 % TEXT, POINT and INSERT. A dense mix leaves out the texts, points
+// and inserts: every entity gives records, in the same proportions.
 class EntityMix {
  public:
-  EntityMix(DxfSink& sink, RandomSource& random);
+  EntityMix(DxfSink& sink, RandomSource& random, bool dense = false);
 
   void writeOne();
 
@@ -47,5 +48,6 @@ class EntityMix {
 
   DxfSink& sink_;
   RandomSource& random_;
+  bool dense_;
   EntityCounts counts_;
 };

@@ -1,10 +1,11 @@
 // generate_drawing: writes a large, realistic R12 ASCII drawing for
 // benchmarks, the same bytes for the same seed and size.
 //
-//   generate_drawing [--seed N] --size BYTES OUT.dxf
+//   generate_drawing [--seed N] [--dense] --size BYTES OUT.dxf
 //
 // BYTES may end in k, M or G (powers of 1000). The file comes out within
-// one entity (under 2 kB) of the size asked for.
+// one entity (under 2 kB) of the size asked for. --dense writes LINE, ARC,
+// CIRCLE and POLYLINE entities only.
 
 #include <cerrno>
 #include <charconv>
@@ -21,11 +22,13 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: generate_drawing [--seed N] --size BYTES[k|M|G] OUT.dxf\n";
+    "usage: generate_drawing [--seed N] [--dense] --size BYTES[k|M|G] "
+    "OUT.dxf\n";
 
 struct Options {
   std::uint64_t seed = 1;
   std::uint64_t size = 0;
+  bool dense = false;
   const char* outPath = nullptr;
 };
 
@@ -58,7 +61,9 @@ std::optional<Options> parseOptions(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     const bool hasValue = i + 1 < argc;
-    if ((argument == "--seed" || argument == "--size") && hasValue) {
+    if (argument == "--dense") {
+      options.dense = true;
+    } else if ((argument == "--seed" || argument == "--size") && hasValue) {
       const auto value = parseCount(argv[++i], argument == "--size");
       if (!value) {
         return std::nullopt;
@@ -86,7 +91,7 @@ bool writeDrawing(std::FILE* file, const Options& options) {
   writeTablesSection(sink);
   writeBlocksSection(sink);
   beginEntitiesSection(sink);
-  EntityMix entities(sink, random);
+  EntityMix entities(sink, random, options.dense);
   while (sink.bytesWritten() + kTrailerBytes < options.size) {
     entities.writeOne();
   }

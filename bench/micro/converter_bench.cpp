@@ -2,7 +2,6 @@
 // value-line conversion and the real field. Built with BUILD_BENCHMARKS.
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -85,23 +84,34 @@ void parseValueLines(benchmark::State& bench) {
 }
 BENCHMARK(parseValueLines);
 
-// The same values as the lookups convert them, from the line buffer.
+// The same values as the lookups read and convert them, from the block.
 void convertValueLines(benchmark::State& bench) {
   std::mt19937 random(5);
-  std::vector<std::array<char, 16>> lines(4096);
-  for (auto& line : lines) {
-    line.fill('\0');
+  std::string text;
+  for (int i = 0; i < 1 << 16; ++i) {
+    char value[32];
     std::snprintf(
-        line.data(), line.size(), "%.6f\n",
+        value, sizeof value, "%.6f\n",
         static_cast<double>(static_cast<int>(random() % 2000000000)) / 1000.0 -
             1e6);
+    text += value;
   }
-  std::size_t i = 0;
+  std::int64_t values = 0;
   for (auto _ : bench) {
-    std::memcpy(state.currentLine, lines[i++ & 4095].data(), 16);
-    benchmark::DoNotOptimize(parseValueLine());
+    resetConverterState();
+    state.dxfFile = fmemopen(text.data(), text.size(), "r");
+    startDxfInput();
+    double value;
+    while (readValueLine(&value)) {
+      benchmark::DoNotOptimize(value);
+      ++values;
+      if (state.dxfAtEnd) {
+        break;
+      }
+    }
+    fclose(state.dxfFile);
   }
-  bench.SetItemsProcessed(bench.iterations());
+  bench.SetItemsProcessed(values);
 }
 BENCHMARK(convertValueLines);
 

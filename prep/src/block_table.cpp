@@ -16,6 +16,7 @@ std::string foldedName(std::string name) {
 }  // namespace
 
 void BlockTable::readSection(GroupReader& reader) {
+  ++generation_;
   SectionSource source(reader, "BLOCKS");
   Block* current = nullptr;
   while (std::optional<Entity> entity = source.next()) {

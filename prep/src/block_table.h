@@ -15,6 +15,9 @@ struct Block {
   std::vector<Entity> entities;
 };
 
+// Deeper nesting of blocks than this is taken for a broken drawing.
+inline constexpr size_t kDeepestNesting = 64;
+
 // The block definitions of a drawing, held in memory for the references to
 // them; names are compared without regard to case, as CAD programs do.
 class BlockTable {
@@ -22,9 +25,14 @@ class BlockTable {
   // Reads the BLOCKS section up to its ENDSEC.
   void readSection(GroupReader& reader);
   const Block* find(const std::string& name) const;
+  // Changes whenever a definition may have changed.
+  long generation() const {
+    return generation_;
+  }
 
  private:
   std::map<std::string, Block> blocks_;
+  long generation_ = 0;
 };
 
 }  // namespace dxfprep

@@ -2,11 +2,18 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "dxf_error.h"
 
 namespace dxfprep {
 namespace {
 
 constexpr int kSamplesPerPiece = 9;
+// A piece halved this often and still not fitting is a curve that is not
+// smooth there (or numbers beyond the range of a double): an error, never a
+// segment that misses the tolerance.
 constexpr int kDeepestSplit = 30;
 // Beyond this bulge (an arc of about 106 degrees) a piece is split anyway,
 // so that the samples sit on the part of the circle that the arc covers.
@@ -44,10 +51,16 @@ Arc arcOfBulge(Vec2 a, Vec2 b, double bulge) {
 
 using Samples = std::array<Vec2, kSamplesPerPiece>;
 
+std::string toleranceText(double tolerance) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", tolerance);
+  return text;
+}
+
 class Approximator {
  public:
   Approximator(const CurveFunction& curve, double tolerance)
-      : curve_(curve), allowed_(tolerance / 2) {}
+      : curve_(curve), tolerance_(tolerance), allowed_(tolerance / 2) {}
 
   void piece(double t0, double t1, Vec2 start, Vec2 end, int depth) {
     double middle = (t0 + t1) / 2;
@@ -57,19 +70,32 @@ class Approximator {
       samples[static_cast<size_t>(k - 1)] =
           curve_(t0 + (t1 - t0) * k / (kSamplesPerPiece + 1));
     }
-    bool last = depth >= kDeepestSplit;
-    if (fitsChord(samples, start, end) || last) {
-      vertices_.push_back({start, 0});
+    if (fitsChord(samples, start, end)) {
+      add({start, 0});
       return;
     }
     double bulge = bulgeThrough(start, mid, end);
     if (std::fabs(bulge) <= kLargestBulge &&
         fitsArc(samples, start, end, bulge)) {
-      vertices_.push_back({start, bulge});
+      add({start, bulge});
       return;
+    }
+    if (depth >= kDeepestSplit) {
+      throw CurveError("cannot be approximated within the tolerance " +
+                       toleranceText(tolerance_));
     }
     piece(t0, middle, start, mid, depth + 1);
     piece(middle, t1, mid, end, depth + 1);
+  }
+
+  void add(PolyVertex vertex) {
+    if (vertices_.size() == kMostSegments) {
+      throw CurveError("more than " + std::to_string(kMostSegments) +
+                       " segments would be needed to stay within the "
+                       "tolerance " +
+                       toleranceText(tolerance_));
+    }
+    vertices_.push_back(vertex);
   }
 
   std::vector<PolyVertex> vertices_;
@@ -99,25 +125,50 @@ class Approximator {
   }
 
   const CurveFunction& curve_;
+  double tolerance_;
   double allowed_;
 };
 
+double largestCoordinate(Vec2 point) {
+  return std::fmax(std::fabs(point.x), std::fabs(point.y));
+}
+
+// The finest tolerance that the coordinates of the curve can carry: a few
+// spacings of doubles at the largest of them, looked at on every break and
+// at evenly spaced parameters between.
+double toleranceFloor(const CurveFunction& curve,
+                      const std::vector<double>& breaks) {
+  double largest = 0;
+  for (size_t i = 0; i + 1 < breaks.size(); ++i) {
+    for (int k = 0; k <= kSamplesPerPiece + 1; ++k) {
+      double t =
+          breaks[i] + (breaks[i + 1] - breaks[i]) * k / (kSamplesPerPiece + 1);
+      largest = std::fmax(largest, largestCoordinate(curve(t)));
+    }
+  }
+  double spacing =
+      std::nextafter(largest, std::numeric_limits<double>::infinity()) -
+      largest;
+  return kFloorSpacings * spacing;
+}
+
 }  // namespace
 
-std::vector<PolyVertex> approximateCurve(const CurveFunction& curve,
-                                         const std::vector<double>& breaks,
-                                         double tolerance) {
-  Approximator approximator(curve, tolerance);
+CurveApproximation approximateCurve(const CurveFunction& curve,
+                                    const std::vector<double>& breaks,
+                                    double tolerance) {
   if (breaks.size() < 2)
-    return {};
+    return {{}, tolerance};
+  tolerance = std::fmax(tolerance, toleranceFloor(curve, breaks));
+  Approximator approximator(curve, tolerance);
   Vec2 start = curve(breaks.front());
   for (size_t i = 0; i + 1 < breaks.size(); ++i) {
     Vec2 end = curve(breaks[i + 1]);
     approximator.piece(breaks[i], breaks[i + 1], start, end, 0);
     start = end;
   }
-  approximator.vertices_.push_back({start, 0});
-  return approximator.vertices_;
+  approximator.add({start, 0});
+  return {std::move(approximator.vertices_), tolerance};
 }
 
 std::vector<double> evenBreaks(double t0, double t1, double step) {

@@ -45,10 +45,11 @@ MapResult convertSpline(const Entity& entity, const Affine& placement,
     return evaluate(spline, points, t, scratch);
   };
   std::vector<double> breaks = spline.spans();
-  std::vector<PolyVertex> vertices = approximateCurve(curve, breaks, tolerance);
+  CurveApproximation approximation = approximateCurve(curve, breaks, tolerance);
+  const std::vector<PolyVertex>& vertices = approximation.vertices;
   bool closed = vertices.size() > 2 &&
                 length(vertices.front().point - vertices.back().point) == 0;
-  return mapper.approximation(std::move(vertices), closed);
+  return mapper.approximation(std::move(approximation), closed);
 }
 
 }  // namespace dxfprep

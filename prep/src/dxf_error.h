@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace dxfprep {
 
@@ -16,6 +17,18 @@ class FileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// A curve that cannot be approximated within its bounds; the converter of
+// the entity adds the line and the kind of entity.
+class CurveError : public DxfError {
+ public:
+  using DxfError::DxfError;
+};
+
+// Text from the input as a message quotes it: in single quotes, cut after
+// kLongestQuote characters (at a character boundary) and marked "...".
+inline constexpr size_t kLongestQuote = 60;
+std::string quoted(std::string_view text);
 
 // The same, tied to a line of the input file.
 inline DxfError errorAtLine(long line, const std::string& what) {

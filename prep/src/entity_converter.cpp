@@ -8,23 +8,28 @@
 
 namespace dxfprep {
 
-namespace {
-
-// Deeper nesting than this is taken for a broken drawing.
-constexpr size_t kDeepestNesting = 64;
-
-}  // namespace
-
 EntityConverter::EntityConverter(ShapeSink& sink, Report& report,
-                                 const BlockTable& blocks, double tolerance)
-    : sink_(sink),
+                                 const BlockTable& blocks, double tolerance,
+                                 long long maxEntities)
+    : budget_(sink, maxEntities, openBlocks_),
       report_(report),
       blocks_(blocks),
+      counter_(blocks),
       tolerance_(tolerance),
-      mapper_(sink, tolerance) {}
+      mapper_(budget_, tolerance) {}
 
 void EntityConverter::convert(const Entity& entity, EntitySource& source,
                               const Affine& placement) {
+  budget_.setLine(entity.line);
+  try {
+    dispatch(entity, source, placement);
+  } catch (const CurveError& error) {
+    throw errorAtLine(entity.line, entity.name + ": " + error.what());
+  }
+}
+
+void EntityConverter::dispatch(const Entity& entity, EntitySource& source,
+                               const Affine& placement) {
   const std::string& name = entity.name;
   if (entity.integer(67, 0) == 1) {
     leavePaperSpace(entity, source);
@@ -53,6 +58,8 @@ void EntityConverter::convert(const Entity& entity, EntitySource& source,
 
 void EntityConverter::record(const std::string& type, const MapResult& result,
                              bool exact) {
+  if (result.raisedTolerance > 0)
+    report_.toleranceRaised(type, tolerance_, result.raisedTolerance);
   switch (result.kind) {
     case MapKind::kExact:
       report_.count(type, exact ? Outcome::kCopied : Outcome::kConverted);
@@ -135,21 +142,44 @@ void EntityConverter::convertInsert(const Entity& entity, EntitySource& source,
     return;
   }
   if (entity.name == "DIMENSION") {
+    checkExplosion(entity, *block, 1);
     explodeBlock(*block, placement, entity.line);
   } else {
-    for (const Affine& copy : insertPlacements(entity, *block)) {
-      explodeBlock(*block, compose(placement, copy), entity.line);
+    InsertArray array(entity, *block);
+    checkExplosion(entity, *block, array.copies());
+    for (long copy = 0; copy < array.copies(); ++copy) {
+      explodeBlock(*block, compose(placement, array.placement(copy)),
+                   entity.line);
     }
   }
   report_.count(entity.name, Outcome::kExploded);
+}
+
+// Before a block is drawn: at the least what it would write must fit.
+void EntityConverter::checkExplosion(const Entity& entity, const Block& block,
+                                     long copies) {
+  EntityCount least = countTimes(static_cast<EntityCount>(copies),
+                                 counter_.fewestOutputs(block));
+  if (least <= budget_.left())
+    return;
+  std::vector<std::string> chain = openBlocks_;
+  for (std::string& name : counter_.heaviestChain(block))
+    chain.push_back(std::move(name));
+  throw errorAtLine(entity.line, "the " + entity.name + " of " +
+                                     quoted(block.name) +
+                                     " would put more than " +
+                                     std::to_string(budget_.most()) +
+                                     " entities and vertices into the output "
+                                     "(--max-entities): " +
+                                     blockChainText(chain));
 }
 
 void EntityConverter::explodeBlock(const Block& block, const Affine& placement,
                                    long line) {
   for (const std::string& open : openBlocks_) {
     if (open == block.name) {
-      throw errorAtLine(line, "block '" + block.name +
-                                  "' refers to itself, directly or through "
+      throw errorAtLine(line, "block " + quoted(block.name) +
+                                  " refers to itself, directly or through "
                                   "other blocks");
     }
   }

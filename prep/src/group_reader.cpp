@@ -48,7 +48,7 @@ double Group::real() const {
                                    result, std::chars_format::general);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
       !std::isfinite(result)) {
-    throw errorAtLine(line, "'" + value + "' is not a number (group " +
+    throw errorAtLine(line, quoted(value) + " is not a number (group " +
                                 std::to_string(code) + ")");
   }
   return result;
@@ -62,29 +62,27 @@ long Group::integer() const {
   auto [end, ec] =
       std::from_chars(text.data(), text.data() + text.size(), result);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
-    throw errorAtLine(line, "'" + value + "' is not a whole number (group " +
+    throw errorAtLine(line, quoted(value) + " is not a whole number (group " +
                                 std::to_string(code) + ")");
   }
   return result;
 }
 
-GroupReader::GroupReader(std::istream& in) : in_(in) {}
+GroupReader::GroupReader(LineReader& lines) : lines_(lines) {}
 
 bool GroupReader::readLine(std::string& line) {
-  if (atEnd_ || !std::getline(in_, line)) {
+  if (atEnd_ || !lines_.next(line)) {
     atEnd_ = true;
     return false;
   }
-  ++lineNo_;
-  if (!line.empty() && line.back() == '\r')
-    line.pop_back();
-  if (lineNo_ == 1 && line.starts_with("\xEF\xBB\xBF"))
+  long lineNo = lines_.lineNumber();
+  if (lineNo == 1 && line.starts_with("\xEF\xBB\xBF"))
     line.erase(0, 3);
-  if (lineNo_ == 1 && line.starts_with("AutoCAD Binary DXF")) {
-    throw errorAtLine(lineNo_, "a binary DXF file; only ASCII DXF is read");
+  if (lineNo == 1 && line.starts_with("AutoCAD Binary DXF")) {
+    throw errorAtLine(lineNo, "a binary DXF file; only ASCII DXF is read");
   }
   if (looksBinary(line)) {
-    throw errorAtLine(lineNo_, "binary data; not an ASCII DXF file");
+    throw errorAtLine(lineNo, "binary data; not an ASCII DXF file");
   }
   return true;
 }
@@ -99,15 +97,15 @@ std::optional<Group> GroupReader::readGroup() {
       codeText.data(), codeText.data() + codeText.size(), group.code);
   if (codeText.empty() || ec != std::errc() ||
       end != codeText.data() + codeText.size()) {
-    throw errorAtLine(lineNo_,
-                      "expected a group code, found '" + codeLine + "'");
+    throw errorAtLine(lineNumber(),
+                      "expected a group code, found " + quoted(codeLine));
   }
-  long codeLineNo = lineNo_;
+  long codeLineNo = lineNumber();
   if (!readLine(group.value)) {
     throw errorAtLine(codeLineNo, "group code " + std::to_string(group.code) +
                                       " has no value line (file cut short?)");
   }
-  group.line = lineNo_;
+  group.line = lineNumber();
   return group;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <istream>
 #include <optional>
 #include <string>
+
+#include "line_reader.h"
 
 namespace dxfprep {
 
@@ -26,20 +27,19 @@ struct Group {
 // error that names the line.
 class GroupReader {
  public:
-  explicit GroupReader(std::istream& in);
+  explicit GroupReader(LineReader& lines);
 
   std::optional<Group> next();
   const Group* peek();
   long lineNumber() const {
-    return lineNo_;
+    return lines_.lineNumber();
   }
 
  private:
   bool readLine(std::string& line);
   std::optional<Group> readGroup();
 
-  std::istream& in_;
-  long lineNo_ = 0;
+  LineReader& lines_;
   std::optional<Group> lookahead_;
   bool atEnd_ = false;
 };

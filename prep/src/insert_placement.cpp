@@ -1,6 +1,5 @@
 #include "insert_placement.h"
 
-#include "angles.h"
 #include "dxf_error.h"
 #include "ocs.h"
 
@@ -26,33 +25,37 @@ Affine placementAt(Vec3 insertionPoint, Vec3 scale, CosSin rotation,
 
 }  // namespace
 
-std::vector<Affine> insertPlacements(const Entity& insert, const Block& block) {
-  Vec3 scale{insert.real(41, 1), insert.real(42, 1), insert.real(43, 1)};
-  CosSin rotation = cosSinDegrees(insert.real(50, 0));
+long insertCopies(const Entity& insert) {
   long columns = std::max(1L, insert.integer(70, 1));
   long rows = std::max(1L, insert.integer(71, 1));
-  if (columns * rows > kMostArrayCopies) {
+  // Each count checked alone first, so that the product cannot overflow.
+  if (columns > kMostArrayCopies || rows > kMostArrayCopies ||
+      columns * rows > kMostArrayCopies) {
     throw errorAtLine(insert.line, "an INSERT array of " +
                                        std::to_string(columns) + " x " +
                                        std::to_string(rows) + " copies");
   }
-  double columnSpacing = insert.real(44, 0);
-  double rowSpacing = insert.real(45, 0);
-  Affine toWorld = ocsToWorld(insert.extrusion());
-  Vec3 point = insert.point(10);
-  std::vector<Affine> placements;
-  for (long row = 0; row < rows; ++row) {
-    for (long column = 0; column < columns; ++column) {
-      // The array runs along the rotated axes, unscaled.
-      double dx = static_cast<double>(column) * columnSpacing;
-      double dy = static_cast<double>(row) * rowSpacing;
-      Vec3 at{point.x + rotation.c * dx - rotation.s * dy,
-              point.y + rotation.s * dx + rotation.c * dy, point.z};
-      placements.push_back(
-          compose(toWorld, placementAt(at, scale, rotation, block.basePoint)));
-    }
-  }
-  return placements;
+  return columns * rows;
+}
+
+InsertArray::InsertArray(const Entity& insert, const Block& block)
+    : columns_(std::max(1L, insert.integer(70, 1))),
+      rows_(insertCopies(insert) / columns_),
+      scale_{insert.real(41, 1), insert.real(42, 1), insert.real(43, 1)},
+      rotation_(cosSinDegrees(insert.real(50, 0))),
+      columnSpacing_(insert.real(44, 0)),
+      rowSpacing_(insert.real(45, 0)),
+      toWorld_(ocsToWorld(insert.extrusion())),
+      point_(insert.point(10)),
+      basePoint_(block.basePoint) {}
+
+Affine InsertArray::placement(long copy) const {
+  // The array runs along the rotated axes, unscaled.
+  double dx = static_cast<double>(copy % columns_) * columnSpacing_;
+  double dy = static_cast<double>(copy / columns_) * rowSpacing_;
+  Vec3 at{point_.x + rotation_.c * dx - rotation_.s * dy,
+          point_.y + rotation_.s * dx + rotation_.c * dy, point_.z};
+  return compose(toWorld_, placementAt(at, scale_, rotation_, basePoint_));
 }
 
 }  // namespace dxfprep

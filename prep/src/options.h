@@ -13,6 +13,10 @@ struct CommandLine {
   std::string output;
   bool quiet = false;
   double tolerance = 0.001;
+  long long maxEntities = 10'000'000;
+  bool order = false;
+  bool anyStart = false;
+  double join = 1e-5;
 };
 
 // Parses the arguments after the program name; a usage error is returned

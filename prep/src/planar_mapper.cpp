@@ -74,7 +74,7 @@ MapResult PlanarMapper::polyline(const Affine& map,
                                  const std::vector<SourceVertex>& path,
                                  bool closed) {
   if (path.size() < 2)
-    return {};
+    return {MapKind::kDropped, 0};  // draws nothing
   PlaneView view = viewOf(map);
   bool curved = false;
   for (const SourceVertex& vertex : path)
@@ -92,24 +92,26 @@ MapResult PlanarMapper::polyline(const Affine& map,
   // Seen askew, the arcs of the polyline are elliptic: each is replaced by
   // its approximation.
   size_t segments = closed ? path.size() : path.size() - 1;
+  double met = tolerance_;
   for (size_t i = 0; i < segments; ++i) {
     const SourceVertex& from = path[i];
     Vec3 to = path[(i + 1) % path.size()].point;
     if (from.bulge == 0) {
       flat.push_back({flatten(map.apply(from.point)), 0});
     } else {
-      appendArcSegment(map, from, to, flat);
+      met = std::fmax(met, appendArcSegment(map, from, to, flat));
     }
   }
   if (!closed)
     flat.push_back({flatten(map.apply(path.back().point)), 0});
   long made = static_cast<long>(flat.size()) - (closed ? 0 : 1);
   sink_.polyline(flat, closed);
-  return {MapKind::kApproximated, made};
+  return {MapKind::kApproximated, made, raised(met)};
 }
 
-void PlanarMapper::appendArcSegment(const Affine& map, const SourceVertex& from,
-                                    Vec3 to, std::vector<PolyVertex>& flat) {
+double PlanarMapper::appendArcSegment(const Affine& map,
+                                      const SourceVertex& from, Vec3 to,
+                                      std::vector<PolyVertex>& flat) {
   Vec3 a = from.point;
   double bulge = from.bulge;
   double g = (1 - bulge * bulge) * 0.25 / bulge;
@@ -124,10 +126,11 @@ void PlanarMapper::appendArcSegment(const Affine& map, const SourceVertex& from,
   CurveFunction curve = [&](double t) {
     return flatCentre + std::cos(t) * axisU + std::sin(t) * axisV;
   };
-  std::vector<PolyVertex> piece =
+  CurveApproximation piece =
       approximateCurve(curve, evenBreaks(t0, t1, kPi / 2), tolerance_);
-  piece.pop_back();  // the next segment starts there
-  flat.insert(flat.end(), piece.begin(), piece.end());
+  piece.vertices.pop_back();  // the next segment starts there
+  flat.insert(flat.end(), piece.vertices.begin(), piece.vertices.end());
+  return piece.tolerance;
 }
 
 MapResult PlanarMapper::ellipse(Vec2 centre, Vec2 axisU, Vec2 axisV, double t0,
@@ -140,15 +143,15 @@ MapResult PlanarMapper::ellipse(Vec2 centre, Vec2 axisU, Vec2 axisV, double t0,
       approximateCurve(curve, evenBreaks(t0, t1, kPi / 2), tolerance_), full);
 }
 
-MapResult PlanarMapper::approximation(std::vector<PolyVertex> vertices,
-                                      bool closed) {
+MapResult PlanarMapper::approximation(CurveApproximation curve, bool closed) {
+  std::vector<PolyVertex>& vertices = curve.vertices;
   if (vertices.size() < 2)
     return {MapKind::kDropped, 0};
   if (closed)
     vertices.pop_back();  // the closing segment comes back to it
   long segments = static_cast<long>(vertices.size()) - (closed ? 0 : 1);
   sink_.polyline(vertices, closed);
-  return {MapKind::kApproximated, segments};
+  return {MapKind::kApproximated, segments, raised(curve.tolerance)};
 }
 
 void PlanarMapper::lines(const Affine& map, Vec3 start, Vec3 end) {

@@ -18,6 +18,7 @@ enum class MapKind { kExact, kApproximated, kDropped };
 struct MapResult {
   MapKind kind = MapKind::kExact;
   long segments = 0;
+  double raisedTolerance = 0;  // the tolerance met, where finer was asked
 };
 
 // Takes circles, arcs and polylines drawn in a plane through an affine map
@@ -39,11 +40,15 @@ class PlanarMapper {
   // radians, already flat; a full turn is written as a closed polyline.
   MapResult ellipse(Vec2 centre, Vec2 axisU, Vec2 axisV, double t0, double t1);
   // Writes an approximation made elsewhere.
-  MapResult approximation(std::vector<PolyVertex> vertices, bool closed);
+  MapResult approximation(CurveApproximation curve, bool closed);
 
  private:
-  void appendArcSegment(const Affine& map, const SourceVertex& from, Vec3 to,
-                        std::vector<PolyVertex>& flat);
+  // Returns the tolerance that was met.
+  double appendArcSegment(const Affine& map, const SourceVertex& from, Vec3 to,
+                          std::vector<PolyVertex>& flat);
+  double raised(double met) const {
+    return met > tolerance_ ? met : 0;
+  }
 
   ShapeSink& sink_;
   double tolerance_;

@@ -35,11 +35,12 @@ std::string sectionName(GroupReader& reader) {
 
 }  // namespace
 
-void prepareDrawing(std::istream& in, ShapeSink& sink, Report& report,
+void prepareDrawing(LineReader& lines, ShapeSink& sink, Report& report,
                     const PrepareOptions& options) {
-  GroupReader reader(in);
+  GroupReader reader(lines);
   BlockTable blocks;
-  EntityConverter converter(sink, report, blocks, options.tolerance);
+  EntityConverter converter(sink, report, blocks, options.tolerance,
+                            options.maxEntities);
   bool anyGroup = false;
   while (std::optional<Group> group = reader.next()) {
     anyGroup = true;

@@ -1,5 +1,7 @@
 #include "report.h"
 
+#include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace dxfprep {
@@ -25,6 +27,24 @@ void Report::count(const std::string& type, Outcome outcome, long segments) {
       break;
   }
 }
+
+void Report::toleranceRaised(const std::string& type, double asked,
+                             double met) {
+  Counts& counts = byType_[type];
+  ++counts.raised;
+  counts.asked = asked;
+  counts.coarsest = std::fmax(counts.coarsest, met);
+}
+
+namespace {
+
+std::string shortNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+}  // namespace
 
 long Report::total(Outcome outcome) const {
   long sum = 0;
@@ -75,6 +95,12 @@ void Report::print(std::ostream& out, const std::string& program) const {
       out << (i == 0 ? " " : ", ") << parts[i];
     }
     out << '\n';
+    if (counts.raised) {
+      out << program << ": " << type << ": tolerance raised from "
+          << shortNumber(counts.asked) << " to " << shortNumber(counts.coarsest)
+          << " for " << counts.raised
+          << " of them, the finest their coordinates carry\n";
+    }
   }
 }
 

@@ -13,6 +13,9 @@ enum class Outcome { kCopied, kConverted, kExploded, kApproximated, kLeftOut };
 class Report {
  public:
   void count(const std::string& type, Outcome outcome, long segments = 0);
+  // An approximation of an entity of the type met `met`, coarser than the
+  // `asked` tolerance, which its coordinates cannot carry.
+  void toleranceRaised(const std::string& type, double asked, double met);
   void print(std::ostream& out, const std::string& program) const;
   long total(Outcome outcome) const;
 
@@ -24,6 +27,9 @@ class Report {
     long approximated = 0;
     long segments = 0;
     long leftOut = 0;
+    long raised = 0;  // approximations with the tolerance raised
+    double asked = 0;
+    double coarsest = 0;  // the largest tolerance met instead
   };
   std::map<std::string, Counts> byType_;
 };

@@ -241,6 +241,54 @@ def check_fit_points(dxfprep, work):
     return len(vertices), away
 
 
+# Far from the origin the doubles are too coarse for a fine tolerance: it is
+# raised to 16 spacings at the largest coordinate, and that is met. Worked
+# out by hand: 1e7 + 10 lies in [2^23, 2^24), where doubles are 2^-29
+# apart, so the floor is 2^-25; 5e9 + 10 lies in [2^32, 2^33): 2^-16.
+FAR_ELLIPSES = [
+    # centre x, major axis, asked tolerance, the tolerance met as reported
+    (1e7, 10.0, 3e-9, "2.98023e-08", 2.0 ** -25),
+    (5e9, 10.0, 1e-6, "1.52588e-05", 2.0 ** -16),
+]
+FAR_RATIO = 0.5
+
+
+def distance_to_ellipse(point, cx, a, b):
+    """The nearest point of (cx + a cos t, b sin t), by Newton's method."""
+    px, py = point
+    t = math.atan2(py / b, (px - cx) / a)
+    for _ in range(30):
+        ex, ey = a * math.cos(t), b * math.sin(t)
+        dx, dy = -a * math.sin(t), b * math.cos(t)
+        rx, ry = (px - cx) - ex, py - ey
+        slope = rx * dx + ry * dy
+        curvature = -(dx * dx + dy * dy) - rx * ex - ry * ey
+        t -= slope / curvature
+    return math.hypot(px - cx - a * math.cos(t), py - b * math.sin(t))
+
+
+def check_far_ellipses(dxfprep, work):
+    for cx, axis, asked, reported, met in FAR_ELLIPSES:
+        source, target = work / f"far_{cx:g}.dxf", work / f"far_{cx:g}.out.dxf"
+        source.write_text(dxf(ellipse_groups((cx, 0), (axis, 0), FAR_RATIO, 0,
+                                             2 * math.pi)))
+        run = subprocess.run([dxfprep, "--tolerance", str(asked), str(source),
+                              str(target)], check=True, capture_output=True,
+                             text=True)
+        line = (f"dxfprep: ELLIPSE: tolerance raised from {asked:g} to {reported}"
+                " for 1 of them, the finest their coordinates carry\n")
+        assert line in run.stderr, run.stderr
+        found = polylines(target)
+        assert len(found) == 1, f"{len(found)} polylines"
+        # The approximation, sampled finely, each point measured exactly.
+        points = sample_polyline(found[0], axis / 20000)
+        away = max(distance_to_ellipse(p, cx, axis, axis * FAR_RATIO)
+                   for p in points)
+        assert away <= met, f"a point lies {away} from the ellipse at {cx:g}"
+        print(f"curve_bounds: ellipse at {cx:g}: {len(found[0]['vertices'])} "
+              f"vertices, farthest {away:.2e}, tolerance met {met:.2e}")
+
+
 def check_case(dxfprep, work, name):
     source, target = work / f"{name}.dxf", work / f"{name}.out.dxf"
     source.write_text(dxf(groups_for(name)))
@@ -276,7 +324,12 @@ def main():
     except AssertionError as error:
         failures += 1
         print(f"curve_bounds: FAILED spline_fit_points: {error}")
-    print(f"{len(CASES) + 1 - failures} passed, {failures} failed")
+    try:
+        check_far_ellipses(dxfprep, work)
+    except AssertionError as error:
+        failures += 1
+        print(f"curve_bounds: FAILED far_ellipses: {error}")
+    print(f"{len(CASES) + 2 - failures} passed, {failures} failed")
     return 1 if failures else 0
 
 

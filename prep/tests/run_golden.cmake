@@ -66,9 +66,11 @@ elseif(EXISTS "${WORK_DIR}/output.dxf")
   string(APPEND failures "an output file was written\n")
 endif()
 
-file(GLOB leftovers "${WORK_DIR}/output.dxf.tmp*")
+# Nothing but the input and the output may be there afterwards.
+file(GLOB leftovers RELATIVE "${WORK_DIR}" "${WORK_DIR}/*")
+list(REMOVE_ITEM leftovers input.dxf output.dxf)
 if(leftovers)
-  string(APPEND failures "temporary files left behind: ${leftovers}\n")
+  string(APPEND failures "files left behind: ${leftovers}\n")
 endif()
 
 if(failures)

@@ -1,6 +1,7 @@
 #include "support/run_program.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,8 +26,25 @@ void writeFileBytes(const fs::path& path, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+int waitForProgram(int pid, int limitSeconds, bool* hung) {
+  *hung = false;
+  int wait = 0;
+  for (int tick = 0; waitpid(pid, &wait, WNOHANG) == 0; ++tick) {
+    if (tick == limitSeconds * 1000) {
+      *hung = true;
+      kill(pid, SIGKILL);
+      waitpid(pid, &wait, 0);
+      break;
+    }
+    usleep(1000);
+  }
+  return wait;
+}
+
 ProgramRun runProgram(const fs::path& program, const fs::path& folder,
-                      const std::string& typed, ConsoleOutput output) {
+                      const std::string& typed, ConsoleOutput output,
+                      int limitSeconds,
+                      const std::vector<std::string>& arguments) {
   // The captures live beside the folder, so they are not files of the run.
   fs::path base = folder.string() + ".run";
   fs::create_directories(base);
@@ -56,7 +74,12 @@ ProgramRun runProgram(const fs::path& program, const fs::path& folder,
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
 
   std::string path = fs::absolute(program).string();
-  std::vector<char*> argv{path.data(), nullptr};
+  std::vector<std::string> words = arguments;
+  std::vector<char*> argv{path.data()};
+  for (std::string& word : words) {
+    argv.push_back(word.data());
+  }
+  argv.push_back(nullptr);
   char* envp[] = {const_cast<char*>("LC_ALL=C"), nullptr};
   pid_t pid = 0;
   int failed =
@@ -68,10 +91,8 @@ ProgramRun runProgram(const fs::path& program, const fs::path& folder,
   if (failed != 0) {
     throw std::runtime_error("cannot start " + path);
   }
-  int wait = 0;
-  waitpid(pid, &wait, 0);
-
   ProgramRun run;
+  int wait = waitForProgram(pid, limitSeconds, &run.hung);
   run.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
   run.console = output == ConsoleOutput::captured ? readFileBytes(out) : "";
   run.errors = readFileBytes(err);

@@ -3,7 +3,6 @@
 #include "driver/converter_state.h"
 #include "driver/dxf_reader.h"
 #include "driver/entity_scanner.h"
-#include "driver/input_blocks.h"
 #include "output/dat_writer.h"
 
 void ConverterTest::SetUp() {
@@ -14,7 +13,6 @@ void ConverterTest::SetUp() {
 }
 
 void ConverterTest::TearDown() {
-  stopInputBlocks();
   if (state.datFile != nullptr) {
     fclose(state.datFile);
   }

@@ -15,8 +15,8 @@ class ConverterTest : public testing::Test {
   // Makes `dxf` the DXF file's contents and collects the output in memory.
   void openDxfText(const std::string& dxf);
 
-  // Makes `dxf` the contents of a temporary file opened as the program opens
-  // the drawing, so that it is read ahead by a thread of its own.
+  // Makes `dxf` the contents of a temporary file, read through its
+  // descriptor as the program reads the drawing.
   void openDxfFileWithText(const std::string& dxf);
 
   // Runs the scan over `dxf` as a whole conversion does.

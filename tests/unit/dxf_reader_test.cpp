@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "driver/converter_state.h"
-#include "driver/input_blocks.h"
 #include "driver/line_search.h"
 #include "unit/converter_fixture.h"
 
@@ -116,7 +115,7 @@ TEST_F(DxfReader, LinesLongerThanOneInputBlock) {
     ++pieces;
   } while (!lineEquals("ENTITIES\n") && !state.dxfAtEnd);
   EXPECT_TRUE(lineEquals("ENTITIES\n"));
-  // 2 * 262144 + 7 characters and a line feed make 4195 pieces of at most
+  // Two blocks and 7 characters, and the line feed, make pieces of at most
   // 125, then the keyword.
   EXPECT_EQ(pieces, (inputBlockChars * 2 + 8 + 124) / 125 + 1);
   fclose(state.dxfFile);
@@ -214,7 +213,7 @@ TEST_F(DxfReader, AgreesWithByteByByteReading) {
   const LineText twoTexts[] = {"  0\n", "A\n"};
   const LineText manyTexts[] = {"ENTITIES\n", "\n",  "A\n",  " 10\n",
                                 "7.5\n",      "x\n", "  0\n"};
-  // Rounds 0 to 2 read from memory, 3 to 5 from a file read ahead.
+  // Rounds 0 to 2 read from memory, 3 to 5 from a file's descriptor.
   for (int round = 0; round < 6; ++round) {
     std::string data = randomLines(
         random, std::max<std::size_t>(3 * inputBlockChars + 1000, 300000));
@@ -262,7 +261,6 @@ TEST_F(DxfReader, AgreesWithByteByByteReading) {
       ASSERT_EQ(state.dxfAtEnd, reference.atEnd()) << "step " << step;
     }
     EXPECT_GT(step, 2000u);
-    stopInputBlocks();
     fclose(state.dxfFile);
   }
 }

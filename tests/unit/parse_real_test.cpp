@@ -178,10 +178,11 @@ TEST_F(ValueLine, AgreesWithTheGeneralConversion) {
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
     readDxfLine();
-    readDxfLine();
+    double value;
+    ASSERT_TRUE(readValueLine(&value));
     ASSERT_EQ(std::string(state.currentLine, state.currentLineLength),
               text + "\n");
-    expectIdentical(parseValueLine(), parseDxfReal(state.currentLine));
+    expectIdentical(value, parseDxfReal(state.currentLine));
   }
 }
 

@@ -1,0 +1,128 @@
+#include "block_count.h"
+
+#include <limits>
+
+#include "dxf_error.h"
+#include "insert_placement.h"
+#include "polyline_reader.h"
+
+namespace dxfprep {
+namespace {
+
+constexpr EntityCount kMostCount = std::numeric_limits<EntityCount>::max();
+
+// The polyline and one entity per vertex, once it has the two that draw.
+EntityCount polylineOutputs(const PolylineShape& shape) {
+  if (shape.kind == PolylineShape::Kind::kMesh)
+    return shape.edges.size();  // each edge a LINE
+  return shape.path.size() < 2 ? 0 : 1 + shape.path.size();
+}
+
+}  // namespace
+
+EntityCount countTimes(EntityCount a, EntityCount b) {
+  if (a != 0 && b > kMostCount / a)
+    return kMostCount;
+  return a * b;
+}
+
+EntityCount countPlus(EntityCount a, EntityCount b) {
+  return b > kMostCount - a ? kMostCount : a + b;
+}
+
+const Block* BlockCounter::drawnBlock(const Entity& entity,
+                                      long& copies) const {
+  if (entity.integer(67, 0) == 1)
+    return nullptr;  // paper space is left out
+  if (entity.name != "INSERT" && entity.name != "DIMENSION")
+    return nullptr;
+  const Block* block = blocks_.find(entity.text(2));
+  copies = block && entity.name == "INSERT" ? insertCopies(entity) : 1;
+  return block;
+}
+
+// Follows the dispatch of EntityConverter::convert, entity by entity.
+EntityCount BlockCounter::countEntity(const Entity& entity,
+                                      EntitySource& source, size_t depth) {
+  const std::string& name = entity.name;
+  long copies = 1;
+  if (const Block* block = drawnBlock(entity, copies)) {
+    return countTimes(static_cast<EntityCount>(copies),
+                      countBlock(*block, depth + 1));
+  }
+  if (entity.integer(67, 0) == 1)
+    return 0;
+  if (name == "LINE" || name == "CIRCLE" || name == "ARC" ||
+      name == "ELLIPSE" || name == "SPLINE") {
+    return 1;
+  }
+  if (name == "POLYLINE")
+    return polylineOutputs(readPolyline(entity, source));
+  if (name == "LWPOLYLINE")
+    return polylineOutputs(readLightweightPolyline(entity));
+  return 0;
+}
+
+EntityCount BlockCounter::countBlock(const Block& block, size_t depth) {
+  if (depth > kDeepestNesting || open_.count(&block))
+    return 0;
+  auto known = counted_.find(&block);
+  if (known != counted_.end())
+    return known->second;
+  open_.insert(&block);
+  EntityCount total = 0;
+  VectorSource source(block.entities);
+  while (std::optional<Entity> entity = source.next()) {
+    total = countPlus(total, countEntity(*entity, source, depth));
+  }
+  open_.erase(&block);
+  counted_[&block] = total;
+  return total;
+}
+
+EntityCount BlockCounter::fewestOutputs(const Block& block) {
+  if (generation_ != blocks_.generation()) {
+    counted_.clear();
+    generation_ = blocks_.generation();
+  }
+  return countBlock(block, 1);
+}
+
+std::vector<std::string> BlockCounter::heaviestChain(const Block& block) {
+  std::vector<std::string> chain{block.name};
+  std::set<const Block*> seen{&block};
+  const Block* current = &block;
+  while (chain.size() < kDeepestNesting) {
+    const Block* heaviest = nullptr;
+    EntityCount most = 0;
+    VectorSource source(current->entities);
+    while (std::optional<Entity> entity = source.next()) {
+      long copies = 1;
+      const Block* inner = drawnBlock(*entity, copies);
+      if (!inner || seen.count(inner))
+        continue;
+      EntityCount weight =
+          countTimes(static_cast<EntityCount>(copies), fewestOutputs(*inner));
+      if (weight > most) {
+        most = weight;
+        heaviest = inner;
+      }
+    }
+    if (!heaviest)
+      break;
+    chain.push_back(heaviest->name);
+    seen.insert(heaviest);
+    current = heaviest;
+  }
+  return chain;
+}
+
+std::string blockChainText(const std::vector<std::string>& chain) {
+  std::string text;
+  for (const std::string& name : chain) {
+    text += (text.empty() ? "" : " > ") + quoted(name);
+  }
+  return text;
+}
+
+}  // namespace dxfprep

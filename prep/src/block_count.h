@@ -1,0 +1,51 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "block_table.h"
+#include "entity.h"
+
+namespace dxfprep {
+
+// Counts that saturate instead of wrapping: twenty levels of ten copies
+// make 10^20 entities.
+using EntityCount = unsigned long long;
+EntityCount countTimes(EntityCount a, EntityCount b);
+EntityCount countPlus(EntityCount a, EntityCount b);
+
+// How much output a block makes at the least, worked out before it is
+// drawn, so that an INSERT that would explode beyond the bound is refused at
+// once rather than after writing all it can. The count is of entities and
+// polyline vertices; curves and askew circles count as one entity each,
+// since their vertices depend on the approximation. Each block is counted
+// once, its nested blocks by multiplication; a block that refers to itself
+// or nests too deep counts nothing here, since drawing it is an error.
+class BlockCounter {
+ public:
+  explicit BlockCounter(const BlockTable& blocks) : blocks_(blocks) {}
+
+  EntityCount fewestOutputs(const Block& block);
+  // The block and, step by step, the nested block that adds most to its
+  // count, down to one that inserts nothing.
+  std::vector<std::string> heaviestChain(const Block& block);
+
+ private:
+  EntityCount countBlock(const Block& block, size_t depth);
+  EntityCount countEntity(const Entity& entity, EntitySource& source,
+                          size_t depth);
+  // The block an INSERT or DIMENSION draws and how often; nullptr if none.
+  const Block* drawnBlock(const Entity& entity, long& copies) const;
+
+  const BlockTable& blocks_;
+  long generation_ = -1;
+  std::map<const Block*, EntityCount> counted_;
+  std::set<const Block*> open_;
+};
+
+// "'A' > 'B' > 'C'": the chain of blocks for a message.
+std::string blockChainText(const std::vector<std::string>& chain);
+
+}  // namespace dxfprep

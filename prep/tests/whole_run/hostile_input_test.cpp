@@ -1,0 +1,105 @@
+// Drawings made to make a run endless or to exhaust memory: each run ends by
+// itself with status 2 and a message, and leaves nothing behind.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "program_run.h"
+
+namespace {
+
+// Twenty levels of blocks, each inserting the next ten times: 10^19 LINEs.
+std::string nestedBlocks(int levels, int copies) {
+  auto name = [](int level) {
+    return std::string(level < 10 ? "L0" : "L") + std::to_string(level);
+  };
+  std::string text = "  0\nSECTION\n  2\nBLOCKS\n";
+  for (int level = 1; level <= levels; ++level) {
+    text += "  0\nBLOCK\n  2\n" + name(level) + "\n 10\n0\n 20\n0\n";
+    for (int copy = 0; level < levels && copy < copies; ++copy) {
+      text += "  0\nINSERT\n  2\n" + name(level + 1) + "\n 10\n" +
+              std::to_string(copy) + "\n 20\n0\n";
+    }
+    if (level == levels)
+      text += lineGroups(1);
+    text += "  0\nENDBLK\n";
+  }
+  return text + "  0\nENDSEC\n" +
+         drawingOf("  0\nINSERT\n  2\nL01\n 10\n0\n 20\n0\n");
+}
+
+TEST(HostileInput, NestedBlocksMeetTheDefaultBound) {
+  fs::path folder = scratchFolder();
+  std::string drawing = nestedBlocks(20, 10);
+  writeBytes(folder / "in.dxf", drawing);
+  size_t insert = drawing.find("INSERT\n", drawing.find("ENTITIES"));
+  long insertLine =
+      std::count(drawing.begin(), drawing.begin() + insert, '\n') + 1;
+  RunResult run = runDxfprep(setupIn(folder, {"in.dxf", "out.dxf"}));
+  std::string chain = "'L01'";
+  for (int level = 2; level <= 20; ++level)
+    chain += std::string(" > 'L") + (level < 10 ? "0" : "") +
+             std::to_string(level) + "'";
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.errors, "dxfprep: in.dxf: line " + std::to_string(insertLine) +
+                            ": the INSERT of 'L01' would put more than "
+                            "10000000 entities and vertices into the output "
+                            "(--max-entities): " +
+                            chain + "\n");
+  EXPECT_EQ(namesIn(folder), std::vector<std::string>{"in.dxf"});
+}
+
+// A line that never ends, from a pipe: refused once it passes 64 KiB, not
+// read to the end of memory.
+TEST(HostileInput, EndlessLineFromAPipe) {
+  fs::path folder = scratchFolder();
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  struct sigaction ignore {
+  }, saved{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &saved);
+  std::thread writer([&] {
+    std::string block = "  0\n" + std::string(64 * 1024 - 4, 'x');
+    while (write(ends[1], block.data(), block.size()) > 0) {
+      block.assign(64 * 1024, 'x');
+    }
+    close(ends[1]);
+  });
+  RunSetup setup = setupIn(folder, {"-", "out.dxf"});
+  setup.inputDescriptor = ends[0];
+  RunResult run = runDxfprep(setup);
+  close(ends[0]);  // the writer now meets EPIPE
+  writer.join();
+  sigaction(SIGPIPE, &saved, nullptr);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.errors,
+            "dxfprep: standard input: line 2: a line longer than 65536 bytes; "
+            "not an ASCII DXF file\n");
+  EXPECT_TRUE(namesIn(folder).empty());
+}
+
+// A drawing that needs more memory than the run may have: a message and
+// status 2, never an abort, and no temporary file left.
+TEST(HostileInput, MemoryLimitEndsTheRunWithAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the "
+                  "limit allows";
+#endif
+  fs::path folder = scratchFolder();
+  std::string vertices;
+  for (int k = 0; k < 1'000'000; ++k)
+    vertices += " 10\n" + std::to_string(k) + "\n 20\n1\n";
+  writeBytes(folder / "in.dxf", drawingOf("  0\nLWPOLYLINE\n" + vertices));
+  RunSetup setup = setupIn(folder, {"in.dxf", "out.dxf"});
+  setup.addressSpaceLimit = 100 << 20;
+  RunResult run = runDxfprep(setup);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.errors, "dxfprep: out of memory\n");
+  EXPECT_EQ(namesIn(folder), std::vector<std::string>{"in.dxf"});
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// Every open, read, write, fsync, close, fchmod and rename that dxfprep
+// makes fails in turn (through the preloaded fault shim), until a run makes
+// no more calls of the kind: each faulted run must end with status 2, one
+// line naming the file and the reason, no file left behind and an existing
+// output as it was. Interrupted calls and short writes must not matter.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+#include "program_run.h"
+
+namespace {
+
+constexpr int kMostFaultPoints = 100;
+const std::string kEarlier = "a drawing made earlier\n";
+
+struct Fault {
+  const char* call;
+  int error;
+  bool shortWrite = false;
+};
+
+bool survivable(const Fault& fault) {
+  return fault.error == EINTR || fault.shortWrite;
+}
+
+// The line dxfprep must write when the n-th call of the kind fails.
+std::string expectedMessage(const Fault& fault, int n,
+                            const std::string& input) {
+  std::string reason = std::strerror(fault.error);
+  std::string call = fault.call;
+  if (call == "open" && n == 1)
+    return "dxfprep: cannot read 'input.dxf': " + reason + "\n";
+  if (call == "read") {
+    // The n-th read comes once the blocks of 64 KiB before it are used up.
+    size_t before = static_cast<size_t>(n - 1) * 64 * 1024;
+    long lines = std::count(
+        input.begin(),
+        input.begin() + static_cast<long>(std::min(before, input.size())),
+        '\n');
+    return "dxfprep: input.dxf: read error after line " +
+           std::to_string(lines) + ": " + reason + "\n";
+  }
+  if (call == "rename")
+    return "dxfprep: cannot replace 'output.dxf': " + reason + "\n";
+  return "dxfprep: cannot write 'output.dxf': " + reason + "\n";
+}
+
+// Runs with the n-th call of the kind failing; returns whether it failed.
+bool runWithFault(const fs::path& folder, const Fault& fault, int n,
+                  RunResult& result) {
+  fs::path report = folder.string() + ".fault";
+  fs::remove(report);
+  RunSetup setup = setupIn(folder, {"--quiet", "input.dxf", "output.dxf"});
+  setup.environment = {std::string("LD_PRELOAD=") + FAULT_SHIM_PATH,
+                       "ASAN_OPTIONS=verify_asan_link_order=0",
+                       std::string("FAULT_CALL=") + fault.call,
+                       "FAULT_AT=" + std::to_string(n),
+                       "FAULT_ERRNO=" + std::to_string(fault.error),
+                       "FAULT_REPORT=" + report.string()};
+  if (fault.shortWrite)
+    setup.environment.push_back("FAULT_SHORT=1");
+  result = runDxfprep(setup);
+  return fs::exists(report);
+}
+
+void tryEveryFaultPoint(bool outputExists) {
+  const Fault faults[] = {
+      {"open", EACCES}, {"read", EIO},      {"write", ENOSPC}, {"fsync", EIO},
+      {"close", EIO},   {"fchmod", EPERM},  {"rename", EXDEV}, {"read", EINTR},
+      {"write", EINTR}, {"write", 0, true},
+  };
+  const std::string input = drawingOf(lineGroups(3000));
+  const std::string expected = preparedDrawing(lineGroups(3000));
+  int faultPoints = 0;
+  for (const Fault& fault : faults) {
+    // Only a replaced file gets the mode of the one it replaces.
+    if (std::string(fault.call) == "fchmod" && !outputExists)
+      continue;
+    int n = 1;
+    for (; n <= kMostFaultPoints; ++n) {
+      SCOPED_TRACE(std::string(fault.call) + " " + std::strerror(fault.error) +
+                   (fault.shortWrite ? " (short)" : "") + " at call " +
+                   std::to_string(n));
+      fs::path folder = scratchFolder();
+      writeBytes(folder / "input.dxf", input);
+      if (outputExists)
+        writeBytes(folder / "output.dxf", kEarlier);
+      RunResult run;
+      bool faulted = runWithFault(folder, fault, n, run);
+      if (!faulted || survivable(fault)) {
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(readBytes(folder / "output.dxf"), expected);
+        EXPECT_EQ(namesIn(folder),
+                  (std::vector<std::string>{"input.dxf", "output.dxf"}));
+      } else {
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.errors, expectedMessage(fault, n, input));
+        std::vector<std::string> left{"input.dxf"};
+        if (outputExists)
+          left.push_back("output.dxf");
+        EXPECT_EQ(namesIn(folder), left);
+        if (outputExists) {
+          EXPECT_EQ(readBytes(folder / "output.dxf"), kEarlier);
+        }
+      }
+      if (!faulted)
+        break;
+      ++faultPoints;
+    }
+    EXPECT_LE(n, kMostFaultPoints) << "the calls never ran out";
+    EXPECT_GT(n, 1) << "no " << fault.call << " was ever failed";
+  }
+  std::cout << faultPoints << " fault points tried\n";
+}
+
+TEST(IoFault, EveryCallOfANewOutputFailsInTurn) {
+  tryEveryFaultPoint(false);
+}
+
+TEST(IoFault, EveryCallOfAReplacedOutputFailsInTurn) {
+  tryEveryFaultPoint(true);
+}
+
+}  // namespace
