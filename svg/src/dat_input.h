@@ -69,8 +69,13 @@ class DatInput {
   // otherwise the message to give.
   std::string changed() const;
 
+  // "standard input" for "-".
   const std::string& name() const {
     return name_;
+  }
+  // The file as opened, to tell it from the output.
+  int descriptor() const {
+    return fd_;
   }
   const std::string& error() const {
     return error_;

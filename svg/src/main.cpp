@@ -65,6 +65,9 @@ bool drawRecords(DatInput& input, SvgWriter& writer,
   return error.empty();
 }
 
+// The output is opened before the long readings, so that a name that
+// cannot be written is refused at once. Until commit nothing reaches its
+// name; any failure before then leaves what was there as it was.
 int draw(const Options& options) {
   Messages messages;
   DatInput input;
@@ -73,26 +76,25 @@ int draw(const Options& options) {
     return statusFileError;
   }
   CheckFindings findings;
-  std::string error;
-  if (!checkRecords(input, options.gap, messages, findings, error)) {
-    messages.line({error});
-    return statusFileError;
-  }
-  OutputFile out;
-  if (!out.open(options.output)) {
-    messages.line({out.error()});
-    return statusFileError;
-  }
-  SvgWriter writer(out, findings.summary.bounds, titleOf(options, input),
-                   {options.arrows, options.moves});
-  if (!drawRecords(input, writer, findings, options.check ? &messages : nullptr,
-                   error)) {
-    messages.line({error});
-    return statusFileError;
-  }
-  writer.finish();
-  if (!out.close()) {
-    messages.line({out.error()});
+  try {
+    companion::OutputFile output(options.output,
+                                 companion::identityOf(input.descriptor()));
+    std::string error;
+    if (!checkRecords(input, options.gap, messages, findings, error)) {
+      messages.line({error});
+      return statusFileError;
+    }
+    SvgWriter writer(output.stream(), findings.summary.bounds,
+                     titleOf(options, input), {options.arrows, options.moves});
+    if (!drawRecords(input, writer, findings,
+                     options.check ? &messages : nullptr, error)) {
+      messages.line({error});
+      return statusFileError;
+    }
+    writer.finish();
+    output.commit();
+  } catch (const companion::OutputError& error) {
+    messages.line({error.what()});
     return statusFileError;
   }
   reportSummary(messages, input.name(), findings, options.gap, options.moves);

@@ -18,7 +18,7 @@ std::string pixels(double value) {
 
 }  // namespace
 
-SvgWriter::SvgWriter(OutputFile& out, const Bounds& bounds,
+SvgWriter::SvgWriter(std::ostream& out, const Bounds& bounds,
                      std::string_view title, PictureOptions options)
     : out_(out), options_(options) {
   Bounds reach = bounds;
@@ -72,7 +72,7 @@ void SvgWriter::writeHead(std::string_view title) {
          "stroke-dasharray: 6 4; }\n";
   }
   e += "</style>\n<g id=\"drawing\" transform=\"scale(1,-1)\">\n";
-  out_.write(e);
+  writeElement();
 }
 
 void SvgWriter::record(const Shape& shape, std::string_view text,
@@ -94,7 +94,12 @@ void SvgWriter::record(const Shape& shape, std::string_view text,
 }
 
 void SvgWriter::finish() {
-  out_.write("</g>\n</svg>\n");
+  element_ = "</g>\n</svg>\n";
+  writeElement();
+}
+
+void SvgWriter::writeElement() {
+  out_.write(element_.data(), static_cast<std::streamsize>(element_.size()));
 }
 
 void SvgWriter::appendPoint(Point p) {
@@ -124,7 +129,7 @@ void SvgWriter::writeMove(Point to) {
   e += "\" y2=\"";
   appendNumber(e, to.y);
   e += "\"/>\n";
-  out_.write(e);
+  writeElement();
 }
 
 void SvgWriter::writeShape(const Shape& shape, std::string_view text,
@@ -179,7 +184,7 @@ void SvgWriter::writeShape(const Shape& shape, std::string_view text,
   e += "\">";
   appendTitle(text);
   e += closing;
-  out_.write(e);
+  writeElement();
 }
 
 void SvgWriter::writeArrowHead(const ArcShape& arc) {
@@ -196,7 +201,7 @@ void SvgWriter::writeArrowHead(const ArcShape& arc) {
   element_ += " L ";
   appendPoint(head->right);
   element_ += " Z\"/>\n";
-  out_.write(element_);
+  writeElement();
 }
 
 void SvgWriter::writeOpenEnd(Point at, std::string_view text) {
@@ -210,5 +215,5 @@ void SvgWriter::writeOpenEnd(Point at, std::string_view text) {
   e += "\">";
   appendTitle(text);
   e += "</circle>\n";
-  out_.write(e);
+  writeElement();
 }

@@ -3,12 +3,12 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
 #include "arrow_head.h"
 #include "geometry.h"
-#include "output_file.h"
 #include "record.h"
 
 // The picture is this many pixels along its longer side; a browser opens
@@ -31,7 +31,7 @@ class SvgWriter {
  public:
   // Writes the document's head: the view fits bounds (the reach of every
   // record) with a margin; the title names the DAT file.
-  SvgWriter(OutputFile& out, const Bounds& bounds, std::string_view title,
+  SvgWriter(std::ostream& out, const Bounds& bounds, std::string_view title,
             PictureOptions options);
 
   // The record's element with its text as tooltip, then its arrowhead and
@@ -55,8 +55,9 @@ class SvgWriter {
   void writeOpenEnd(Point at, std::string_view text);
   void appendTitle(std::string_view text);
   void appendPoint(Point p);
+  void writeElement();
 
-  OutputFile& out_;
+  std::ostream& out_;
   PictureOptions options_;
   View view_;
   double pixelSize_;  // one pixel in drawing units

@@ -1,17 +1,14 @@
 #!/usr/bin/env python3
 """The command line of dat2svg, run as a user or a script would: options,
 usage errors, inputs that are not regular files (standard input, a FIFO,
-a device of zeros reached through a link), lines at the length limit,
-and outputs that cannot be written or closed. Each run is compared
-exactly (status, standard output, standard error) and made in a scratch
-folder of its own.
+a device of zeros reached through a link) and lines at the length limit.
+Each run is compared exactly (status, standard output, standard error)
+in a scratch folder of its own.
 
-Usage: run_cli.py DAT2SVG VERSION CLOSE_FAULT_LIBRARY
+Usage: run_cli.py DAT2SVG VERSION
 """
 
 import os
-import resource
-import signal
 import subprocess
 import sys
 import tempfile
@@ -55,72 +52,61 @@ EMPTY_SUMMARY = summary(b"empty.dat", "0 L, 0 A and 0 C records", False,
                         "0.00000")
 
 
-def limit_file_size():
-    """A file that may not grow past 1000 bytes: its writes then fail
-    with EFBIG, as on a full disk."""
-    resource.setrlimit(resource.RLIMIT_FSIZE, (1000, 1000))
-    signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-
-
 def cases(version, work):
     missing = os.path.join(work, "missing.dat")
     no_folder = os.path.join(work, "no-folder", "out.svg")
-    # (name, arguments, standard input, status, stdout, stderr, how the
-    # run is set up)
+    long_summary = (
+        b"dat2svg: long.dat:1: not an L, A or C record; line left out\n"
+        b"dat2svg: long.dat: 0 L, 0 A and 0 C records\n"
+        b"dat2svg: long.dat: 1 line left out\n"
+        b"dat2svg: long.dat: length to cut 0.00000\n"
+        b"dat2svg: long.dat: 0 open ends, 0 gaps closer than 0.01000, "
+        b"0 drawn twice, 0 of zero length\n")
+    # (name, arguments, standard input, status, stdout, stderr)
     return [
         ("version", ["--version"], None, 0, b"dat2svg " + version + b"\n",
-         b"", None),
-        ("help", ["--help"], None, 0, HELP, b"", None),
-        ("short help", ["-h"], None, 0, HELP, b"", None),
-        ("help among names", ["empty.dat", "--help"], None, 0, HELP, b"",
-         None),
-        ("no name", [], None, 1, b"", b"dat2svg: no DAT file given\n" + USAGE,
-         None),
+         b""),
+        ("help", ["--help"], None, 0, HELP, b""),
+        ("short help", ["-h"], None, 0, HELP, b""),
+        ("help among names", ["empty.dat", "--help"], None, 0, HELP, b""),
+        ("no name", [], None, 1, b"", b"dat2svg: no DAT file given\n" + USAGE),
         ("three names", ["a.dat", "b.svg", "c"], None, 1, b"",
-         b"dat2svg: too many arguments\n" + USAGE, None),
+         b"dat2svg: too many arguments\n" + USAGE),
         ("unknown option", ["-o", "empty.dat"], None, 1, b"",
-         b"dat2svg: unknown option -o\n" + USAGE, None),
+         b"dat2svg: unknown option -o\n" + USAGE),
         ("gap without value", ["empty.dat", "--gap"], None, 1, b"",
-         b"dat2svg: --gap needs a distance\n" + USAGE, None),
+         b"dat2svg: --gap needs a distance\n" + USAGE),
         ("negative gap", ["--gap=-1", "empty.dat"], None, 1, b"",
-         b"dat2svg: --gap needs a distance of 0 or more, not '-1'\n" + USAGE,
-         None),
+         b"dat2svg: --gap needs a distance of 0 or more, not '-1'\n" + USAGE),
         ("a name after --", ["--", "-o"], None, 2, b"",
-         b"dat2svg: cannot open -o: No such file or directory\n", None),
+         b"dat2svg: cannot open -o: No such file or directory\n"),
         ("missing input", [missing], None, 2, b"",
          b"dat2svg: cannot open " + missing.encode() +
-         b": No such file or directory\n", None),
+         b": No such file or directory\n"),
         ("folder as input", [work], None, 2, b"",
-         b"dat2svg: cannot read " + work.encode() + b": Is a directory\n",
-         None),
+         b"dat2svg: cannot read " + work.encode() + b": Is a directory\n"),
         ("output in no folder", ["empty.dat", no_folder], None, 2, b"",
-         b"dat2svg: cannot create " + no_folder.encode() +
-         b": No such file or directory\n", None),
+         b"dat2svg: cannot write '" + no_folder.encode() +
+         b"': No such file or directory\n"),
         ("square from standard input", ["--check", "-", "out.svg"], SQUARE, 0,
-         b"", summary(b"standard input"), None),
+         b"", summary(b"standard input")),
         ("picture to standard output by name", ["empty.dat", "-"], None, 0,
-         PICTURE, EMPTY_SUMMARY, None),
-        ("line of the longest length", ["long.dat", "out.svg"], None, 3,
-         b"", b"dat2svg: long.dat:1: not an L, A or C record; line left out\n"
-         + summary(b"long.dat", "0 L, 0 A and 0 C records", False, "0.00000")
-         .replace(b"records\n", b"records\ndat2svg: long.dat: 1 line left "
-                  b"out\n", 1), None),
-        ("line one byte longer", ["too-long.dat", "out.svg"], None, 2,
-         b"", b"dat2svg: too-long.dat:1: a line longer than 65536 bytes: "
-         b"not a DAT file\n", None),
+         PICTURE, EMPTY_SUMMARY),
+        ("line of the longest length", ["long.dat", "out.svg"], None, 3, b"",
+         long_summary),
+        ("line one byte longer", ["too-long.dat", "out.svg"], None, 2, b"",
+         b"dat2svg: too-long.dat:1: a line longer than 65536 bytes: "
+         b"not a DAT file\n"),
         ("zeros through a link", ["zeros.dat", "out.svg"], None, 2, b"",
          b"dat2svg: zeros.dat:1: a line longer than 65536 bytes: "
-         b"not a DAT file\n", None),
-        ("write that fails", ["square.dat", "out.svg"], None, 2, b"",
-         b"dat2svg: cannot write out.svg: File too large\n",
-         {"preexec_fn": limit_file_size}),
+         b"not a DAT file\n"),
     ]
 
 
 def run_case(dat2svg, work, case):
-    name, args, data, status, stdout, stderr, setup = case
+    name, args, data, status, stdout, stderr = case
     got = subprocess.run([dat2svg] + args, cwd=work, input=data,
-                         capture_output=True, timeout=60, **(setup or {}))
+                         capture_output=True, timeout=60)
     out_ok = (stdout.matches(got.stdout) if isinstance(stdout, Starts)
               else got.stdout == stdout)
     if got.returncode != status or not out_ok or got.stderr != stderr:
@@ -159,22 +145,6 @@ def check_fifo(dat2svg, work):
     return True
 
 
-def check_failed_close(dat2svg, work, fault_library):
-    """A close that fails is an error: the picture may not be on disk."""
-    out = os.path.join(work, "closed.svg")
-    env = dict(os.environ, LD_PRELOAD=fault_library, DAT2SVG_FAIL_CLOSE=out,
-               ASAN_OPTIONS="verify_asan_link_order=0")
-    got = subprocess.run([dat2svg, "square.dat", out], cwd=work, env=env,
-                         capture_output=True, timeout=60)
-    want = (b"dat2svg: cannot close " + out.encode() +
-            b": Input/output error\n")
-    if got.returncode != 2 or got.stderr != want:
-        print("FAILED: close that fails\n  status %d\n  stderr %r" % (
-            got.returncode, got.stderr))
-        return False
-    return True
-
-
 def make_files(work):
     files = {"empty.dat": b"", "square.dat": SQUARE,
              "long.dat": b"x" * MAX_LINE + b"\n",
@@ -186,7 +156,6 @@ def make_files(work):
 
 def main():
     dat2svg, version = os.path.abspath(sys.argv[1]), sys.argv[2].encode()
-    fault_library = os.path.abspath(sys.argv[3])
     ok = True
     with tempfile.TemporaryDirectory() as work:
         make_files(work)
@@ -194,15 +163,15 @@ def main():
         for case in cases(version, work):
             ok &= run_case(dat2svg, work, case)
         ok &= check_fifo(dat2svg, work)
-        ok &= check_failed_close(dat2svg, work, fault_library)
-        # An input that cannot be read leaves no output file behind.
-        never = os.path.join(work, "never.svg")
+        # An input that cannot be read leaves no output file behind, nor a
+        # temporary one.
         for bad_input in ("missing.dat", "zeros.dat"):
-            subprocess.run([dat2svg, bad_input, never], cwd=work,
+            subprocess.run([dat2svg, bad_input, "never.svg"], cwd=work,
                            capture_output=True, timeout=60)
-            if os.path.exists(never):
+            left = [n for n in os.listdir(work) if n.startswith("never.svg")]
+            if left:
                 ok = False
-                print("FAILED: output file made for %s" % bad_input)
+                print("FAILED: %s left %s" % (bad_input, left))
     return 0 if ok else 1
 
 

@@ -1,6 +1,7 @@
-// Preloaded by the tests to make close() report a failure on one file, as
-// a full disk on a network file system does: the file named in
-// DAT2SVG_FAIL_CLOSE is closed, and close returns -1 with EIO.
+// Preloaded by the tests to make close() report a failure on one output, as
+// a full disk on a network file system does: a file whose path starts with
+// DAT2SVG_FAIL_CLOSE (the output, or the temporary file beside it) is
+// closed, and close returns -1 with EIO.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-bool isNamedFile(int fd) {
+bool isNamedOutput(int fd) {
   const char* named = std::getenv("DAT2SVG_FAIL_CLOSE");
   if (!named) {
     return false;
@@ -24,7 +25,7 @@ bool isNamedFile(int fd) {
     return false;
   }
   target[length] = '\0';
-  return std::strcmp(target, named) == 0;
+  return std::strncmp(target, named, std::strlen(named)) == 0;
 }
 
 }  // namespace
@@ -32,7 +33,7 @@ bool isNamedFile(int fd) {
 extern "C" int close(int fd) {
   using Close = int (*)(int);
   static Close realClose = reinterpret_cast<Close>(dlsym(RTLD_NEXT, "close"));
-  bool fail = isNamedFile(fd);
+  bool fail = isNamedOutput(fd);
   int result = realClose(fd);
   if (fail) {
     errno = EIO;
