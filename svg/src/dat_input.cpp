@@ -188,7 +188,10 @@ LineReader DatInput::read() {
   return LineReader(fd_, copyFd_, name_);
 }
 
-std::string DatInput::changed() const {
+std::string DatInput::problemAfter(const LineReader& reader) const {
+  if (!reader.error().empty()) {
+    return reader.error();
+  }
   struct stat now = {};
   if (!regular_ || ::fstat(fd_, &now) != 0) {
     return {};

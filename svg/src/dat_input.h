@@ -65,9 +65,9 @@ class DatInput {
   // the copy when the file cannot be read twice.
   LineReader read();
 
-  // Empty while the file has stayed as the first reading found it;
-  // otherwise the message to give.
-  std::string changed() const;
+  // What went wrong in a reading that has ended: the reader's error, or
+  // the file changed since the first reading; empty when nothing did.
+  std::string problemAfter(const LineReader& reader) const;
 
   // "standard input" for "-".
   const std::string& name() const {

@@ -56,6 +56,9 @@ std::uint32_t earlierTwin(const std::vector<Key>& keys,
   return found;
 }
 
+// A k-d tree over all of a key's coordinates, where the ends are swept
+// in two: many records may share an end (a star of lines), and only all
+// their coordinates together tell them apart.
 template <class Key>
 void findTwins(std::vector<Key>& keys, std::vector<DrawnTwice>& found) {
   arrangeKdTree(keys);

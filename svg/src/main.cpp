@@ -61,7 +61,7 @@ bool drawRecords(DatInput& input, SvgWriter& writer,
                    *parsed.shape, found);
     }
   }
-  error = reader.error().empty() ? input.changed() : reader.error();
+  error = input.problemAfter(reader);
   return error.empty();
 }
 

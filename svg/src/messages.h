@@ -3,6 +3,7 @@
 // lines must not cost a system call for each.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 

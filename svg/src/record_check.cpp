@@ -12,7 +12,7 @@ struct KindCounts {
 
 bool finishReading(const LineReader& reader, const DatInput& input,
                    std::string& error) {
-  error = reader.error().empty() ? input.changed() : reader.error();
+  error = input.problemAfter(reader);
   return error.empty();
 }
 
