@@ -52,7 +52,9 @@ measure() {
   # The status is dat2svg's, reported by time; the pipe's is wc's.
   /usr/bin/time -f "%e %M %x" -o time.txt "$dat2svg" "$@" 2> messages.txt |
     wc -c > bytes.txt || true
-  read -r seconds kilobytes status < time.txt
+  # GNU time puts a line of its own before the figures when the status
+  # is not 0.
+  read -r seconds kilobytes status < <(tail -n 1 time.txt)
   printf '%-10s %8s s %7s MiB  status %s  %11s bytes of picture\n' \
     "$name" "$seconds" "$((kilobytes / 1024))" "$status" "$(cat bytes.txt)"
   grep -v ':[0-9]*: ' messages.txt | sed 's/^/           /' || true
