@@ -65,7 +65,6 @@ OpenEnds EndCheck::finish(double gap) {
 
 // Among the open ends left in ends_.
 void EndCheck::findGaps(double gap, OpenEnds& found) {
-  std::vector<std::uint64_t> pairs;
   Gap nearest{};
   sweepNeighbours(
       ends_, gap,
@@ -89,14 +88,17 @@ void EndCheck::findGaps(double gap, OpenEnds& found) {
       [&](const End&, bool) {
         if (nearest.nearest != 0) {
           found.gaps.push_back(nearest);
-          pairs.push_back(std::uint64_t{std::min(nearest.code, nearest.nearest)}
-                              << 32 |
-                          std::max(nearest.code, nearest.nearest));
         }
       });
-  std::sort(pairs.begin(), pairs.end());
-  found.gapCount = static_cast<std::uint64_t>(
-      std::unique(pairs.begin(), pairs.end()) - pairs.begin());
-  std::sort(found.gaps.begin(), found.gaps.end(),
-            [](const Gap& a, const Gap& b) { return a.code < b.code; });
+  auto byCode = [](const Gap& a, const Gap& b) { return a.code < b.code; };
+  std::sort(found.gaps.begin(), found.gaps.end(), byCode);
+  // Two ends that are each other's nearest make one gap, counted at the
+  // first of them.
+  for (const Gap& g : found.gaps) {
+    auto other = std::lower_bound(found.gaps.begin(), found.gaps.end(),
+                                  Gap{g.nearest, 0, 0}, byCode);
+    bool counted = other != found.gaps.end() && other->code == g.nearest &&
+                   other->nearest == g.code && other->code < g.code;
+    found.gapCount += counted ? 0 : 1;
+  }
 }
