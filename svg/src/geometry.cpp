@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -40,6 +41,20 @@ void includeArc(Bounds& bounds, const ArcShape& arc) {
 }
 
 }  // namespace
+
+bool sameCoordinate(double a, double b) {
+  // Past 10^10 a double holds fewer than five decimals, and the slack
+  // stops growing: two values are never the same further apart than
+  // twice the resolution.
+  double slack =
+      std::min(datResolution, 4 * std::numeric_limits<double>::epsilon() *
+                                  std::max(std::fabs(a), std::fabs(b)));
+  return std::fabs(a - b) <= datResolution + slack;
+}
+
+bool meets(Point a, Point b) {
+  return sameCoordinate(a.x, b.x) && sameCoordinate(a.y, b.y);
+}
 
 void Bounds::include(Point p) {
   if (empty) {
@@ -102,4 +117,44 @@ void includeShape(Bounds& bounds, const Shape& shape) {
     bounds.include({circle.centre.x - radius, circle.centre.y - radius});
     bounds.include({circle.centre.x + radius, circle.centre.y + radius});
   }
+}
+
+Point startOf(const Shape& shape) {
+  if (const auto* line = std::get_if<LineShape>(&shape)) {
+    return line->start;
+  }
+  if (const auto* arc = std::get_if<ArcShape>(&shape)) {
+    return arc->start;
+  }
+  const auto& circle = std::get<CircleShape>(shape);
+  return {circle.centre.x + std::fabs(circle.radius), circle.centre.y};
+}
+
+Point endOf(const Shape& shape) {
+  if (const auto* line = std::get_if<LineShape>(&shape)) {
+    return line->end;
+  }
+  if (const auto* arc = std::get_if<ArcShape>(&shape)) {
+    return arc->end;
+  }
+  return startOf(shape);
+}
+
+double lengthOf(const Shape& shape) {
+  if (const auto* line = std::get_if<LineShape>(&shape)) {
+    return std::hypot(line->end.x - line->start.x, line->end.y - line->start.y);
+  }
+  if (const auto* arc = std::get_if<ArcShape>(&shape)) {
+    return arcRadius(*arc) * arcSweep(*arc);
+  }
+  return fullTurn * std::fabs(std::get<CircleShape>(shape).radius);
+}
+
+Point startDirection(const ArcShape& arc) {
+  double radius = arcRadius(arc);
+  double outX = (arc.start.x - arc.centre.x) / radius;
+  double outY = (arc.start.y - arc.centre.y) / radius;
+  // A quarter turn from the radius, left for counter-clockwise.
+  return arc.turn == Turn::counterClockwise ? Point{-outY, outX}
+                                            : Point{outY, -outX};
 }

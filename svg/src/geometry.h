@@ -6,6 +6,18 @@
 
 #include "record.h"
 
+// The DAT file writes five decimals: values this close are the same.
+constexpr double datResolution = 1e-5;
+
+// Within the resolution, allowing for the binary rounding of both values
+// (38.00000 - 37.99999 is a little more than 1e-5 in doubles); never more
+// than sameReach apart.
+bool sameCoordinate(double a, double b);
+constexpr double sameReach = 2 * datResolution;
+
+// Both coordinates the same within the resolution.
+bool meets(Point a, Point b);
+
 struct Bounds {
   bool empty = true;
   double minX = 0;
@@ -36,3 +48,15 @@ struct ArcPiece {
 std::vector<ArcPiece> arcPieces(const ArcShape& arc);
 
 void includeShape(Bounds& bounds, const Shape& shape);
+
+// Where the machine starts and ends a record: a line and an arc at their
+// start and end points, a circle at its rightmost point.
+Point startOf(const Shape& shape);
+Point endOf(const Shape& shape);
+
+// The length of the path the record cuts: an arc's radius times its sweep,
+// a circle's whole circumference.
+double lengthOf(const Shape& shape);
+
+// The unit vector along the arc at its start, the way it runs.
+Point startDirection(const ArcShape& arc);

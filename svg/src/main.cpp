@@ -1,112 +1,126 @@
-// dat2svg: draws the records of a DAT file as an SVG picture, so that a
-// person can check by eye what the machine will get.
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+// dat2svg: draws the records of a DAT file as an SVG picture and checks
+// them, so that a person can see what the machine will get before it
+// gets it.
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "dat_file.h"
+#include "check_report.h"
+#include "dat_input.h"
+#include "messages.h"
+#include "options.h"
+#include "output_file.h"
+#include "record_check.h"
+#include "record_parser.h"
 #include "svg_writer.h"
 
 namespace {
-
-constexpr const char* programName = "dat2svg";
 
 enum ExitStatus {
   statusDone = 0,
   statusUsage = 1,
   statusFileError = 2,
-  statusBadLines = 3
+  statusBadLines = 3,
+  statusFound = 4
 };
 
-void printHelp() {
-  std::cout
-      << "Usage: dat2svg PART.dat [OUT.svg]\n"
-         "Draws the L, A and C records of a DAT file as an SVG picture with\n"
-         "the Y axis up: lines black, arcs blue with a red mark where each\n"
-         "starts pointing the way it runs, circles green. Each element shows\n"
-         "its record as a tooltip. Without OUT.svg the picture goes to\n"
-         "standard output.\n"
-         "\n"
-         "  --help     show this help and exit\n"
-         "  --version  show the version and exit\n"
-         "\n"
-         "Exit status: 0 done; 1 usage error; 2 a file cannot be read or\n"
-         "written; 3 some lines are not records (each is reported on\n"
-         "standard error and left out of the picture).\n";
-}
-
 int usageError(const std::string& problem) {
-  std::cerr << programName << ": " << problem << "\n"
-            << "Usage: dat2svg PART.dat [OUT.svg] (see dat2svg --help)\n";
+  std::cerr << "dat2svg: " << problem << "\n"
+            << "Usage: dat2svg [OPTIONS] PART.dat [OUT.svg] "
+               "(see dat2svg --help)\n";
   return statusUsage;
 }
 
-int fileError(const std::string& action, const std::string& name) {
-  std::cerr << programName << ": cannot " << action << ' ' << name << ": "
-            << std::strerror(errno) << '\n';
-  return statusFileError;
+std::string titleOf(const Options& options, const DatInput& input) {
+  if (options.input == "-") {
+    return input.name();
+  }
+  std::size_t slash = options.input.find_last_of('/');
+  return slash == std::string::npos ? options.input
+                                    : options.input.substr(slash + 1);
 }
 
-std::string baseName(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-int convert(const std::string& inName, const std::string* outName) {
-  std::ifstream in(inName, std::ios::binary);
-  if (!in) {
-    return fileError("open", inName);
-  }
-  DatContents contents = readDatFile(in);
-  if (contents.readFailed) {
-    return fileError("read", inName);
-  }
-  for (const BadLine& bad : contents.badLines) {
-    std::cerr << programName << ": " << inName << ':' << bad.number << ": "
-              << bad.problem << "; line left out\n";
-  }
-  std::ofstream file;
-  if (outName) {
-    file.open(*outName, std::ios::binary);
-    if (!file) {
-      return fileError("create", *outName);
+// The last reading: each record drawn with what the check found on it,
+// and listed when asked for.
+bool drawRecords(DatInput& input, SvgWriter& writer,
+                 const CheckFindings& findings, Messages* listing,
+                 std::string& error) {
+  FindingsWalk walk(findings);
+  LineReader reader = input.read();
+  std::string_view line;
+  while (reader.next(line)) {
+    ParsedLine parsed = parseRecordLine(line);
+    if (!parsed.shape) {
+      continue;
+    }
+    RecordFindings found = walk.at(reader.lineNumber(), *parsed.shape);
+    writer.record(*parsed.shape, line, found.marks());
+    if (listing) {
+      reportRecord(*listing, input.name(), reader.lineNumber(), line,
+                   *parsed.shape, found);
     }
   }
-  std::ostream& out = outName ? file : std::cout;
-  writeSvg(out, contents.records, baseName(inName));
-  out.flush();
-  if (!out) {
-    return fileError("write", outName ? *outName : "standard output");
+  error = input.problemAfter(reader);
+  return error.empty();
+}
+
+// The output is opened before the long readings, so that a name that
+// cannot be written is refused at once. Until commit nothing reaches its
+// name; any failure before then leaves what was there as it was.
+int draw(const Options& options) {
+  Messages messages;
+  DatInput input;
+  if (!input.open(options.input)) {
+    messages.line({input.error()});
+    return statusFileError;
   }
-  return contents.badLines.empty() ? statusDone : statusBadLines;
+  CheckFindings findings;
+  try {
+    companion::OutputFile output(options.output,
+                                 companion::identityOf(input.descriptor()));
+    std::string error;
+    if (!checkRecords(input, options.gap, messages, findings, error)) {
+      messages.line({error});
+      return statusFileError;
+    }
+    SvgWriter writer(output.stream(), findings.summary.bounds,
+                     titleOf(options, input), {options.arrows, options.moves});
+    if (!drawRecords(input, writer, findings,
+                     options.check ? &messages : nullptr, error)) {
+      messages.line({error});
+      return statusFileError;
+    }
+    writer.finish();
+    output.commit();
+  } catch (const companion::OutputError& error) {
+    messages.line({error.what()});
+    return statusFileError;
+  }
+  reportSummary(messages, input.name(), findings, options.gap, options.moves);
+  if (findings.badLines > 0) {
+    return statusBadLines;
+  }
+  return options.check && findings.anyFound() ? statusFound : statusDone;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> names;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg(argv[i]);
-    if (arg == "--help") {
-      printHelp();
-      return statusDone;
-    }
-    if (arg == "--version") {
-      std::cout << programName << ' ' << DAT2SVG_VERSION << '\n';
-      return statusDone;
-    }
-    if (arg.size() > 1 && arg.front() == '-') {
-      return usageError("unknown option " + std::string(arg));
-    }
-    names.emplace_back(arg);
+  std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  ParsedOptions parsed = parseOptions(arguments);
+  if (!parsed.options) {
+    return usageError(parsed.error);
   }
-  if (names.empty() || names.size() > 2) {
-    return usageError(names.empty() ? "no DAT file given"
-                                    : "too many arguments");
+  switch (parsed.options->action) {
+    case Options::Action::help:
+      std::cout << helpText;
+      return statusDone;
+    case Options::Action::version:
+      std::cout << "dat2svg " << DAT2SVG_VERSION << '\n';
+      return statusDone;
+    case Options::Action::draw:
+      break;
   }
-  return convert(names[0], names.size() == 2 ? &names[1] : nullptr);
+  return draw(*parsed.options);
 }

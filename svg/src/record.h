@@ -1,7 +1,6 @@
 // The drawing elements that a DAT file describes, one per record.
 #pragma once
 
-#include <string>
 #include <variant>
 
 struct Point {
@@ -32,8 +31,3 @@ struct CircleShape {
 };
 
 using Shape = std::variant<LineShape, ArcShape, CircleShape>;
-
-struct Record {
-  Shape shape;
-  std::string text;  // the line as read, without its line end
-};

@@ -1,10 +1,15 @@
 #include "record_parser.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <vector>
 
 namespace {
+
+// Six numbers and the direction letter of an A record.
+constexpr std::size_t mostFields = 7;
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t';
@@ -31,50 +36,81 @@ bool isRecordNumber(std::string_view text) {
   if (!text.empty() && text.front() == '-') {
     text.remove_prefix(1);
   }
-  if (text.empty()) {
-    return false;
-  }
-  for (char c : text) {
-    if (!isDigit(c)) {
-      return false;
-    }
-  }
-  return true;
+  return !text.empty() && std::all_of(text.begin(), text.end(), isDigit);
 }
 
-// strtod takes more than decimal numbers (inf, nan, hexadecimal); the
-// leading character test keeps the words out, and a value that is not
+// Up to this many digits an integer is exact in a double, and so is ten
+// to the power of this.
+constexpr int mostExactDigits = 15;
+
+// The powers of ten that are exact in a double.
+constexpr double exactPowersOfTen[mostExactDigits + 1] = {
+    1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The form the DAT file writes, digits with a few decimals, read without
+// the general conversion: the digits as an integer and the power of ten
+// are both exact, so the one division rounds the value once, as the
+// general conversion does.
+std::optional<double> parseShortDecimal(std::string_view field) {
+  bool negative = !field.empty() && field.front() == '-';
+  if (negative) {
+    field.remove_prefix(1);
+  }
+  std::uint64_t digits = 0;
+  int digitCount = 0;
+  int decimals = -1;  // no point yet
+  for (char c : field) {
+    if (c == '.' && decimals < 0) {
+      decimals = 0;
+    } else if (isDigit(c) && digitCount < mostExactDigits) {
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      ++digitCount;
+      decimals += decimals >= 0;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (digitCount == 0) {
+    return std::nullopt;
+  }
+  double value = static_cast<double>(digits) /
+                 exactPowersOfTen[decimals < 0 ? 0 : decimals];
+  return negative ? -value : value;
+}
+
+// Plain decimal numbers with an optional sign and exponent. The leading
+// character test keeps the words (inf, nan) out, and a value that is not
 // finite could not be drawn anyway.
 std::optional<double> parseNumber(std::string_view field) {
   field = trimBlanks(field);
-  if (field.empty()) {
+  bool plus = !field.empty() && field.front() == '+';
+  if (plus) {
+    field.remove_prefix(1);  // from_chars takes no plus sign
+  }
+  if (field.empty() || !(isDigit(field.front()) || field.front() == '.' ||
+                         (field.front() == '-' && !plus))) {
     return std::nullopt;
   }
-  char first = field.front();
-  if (!isDigit(first) && first != '-' && first != '+' && first != '.') {
+  if (std::optional<double> quick = parseShortDecimal(field)) {
+    return quick;
+  }
+  const char* end = field.data() + field.size();
+  double value = 0;
+  auto [stop, error] = std::from_chars(field.data(), end, value);
+  if (stop != end) {
     return std::nullopt;
   }
-  std::string copy(field);  // strtod needs a terminated string
-  char* end = nullptr;
-  double value = std::strtod(copy.c_str(), &end);
-  if (end != copy.c_str() + copy.size() || !std::isfinite(value)) {
+  if (error == std::errc::result_out_of_range) {
+    // A value too small for a double is as good as zero; strtod says
+    // which way it went out of range.
+    std::string copy(field);
+    value = std::strtod(copy.c_str(), nullptr);
+  }
+  if (!std::isfinite(value)) {
     return std::nullopt;
   }
   return value;
-}
-
-std::vector<std::string_view> splitAtCommas(std::string_view text) {
-  std::vector<std::string_view> fields;
-  std::size_t from = 0;
-  for (;;) {
-    std::size_t comma = text.find(',', from);
-    if (comma == std::string_view::npos) {
-      fields.push_back(text.substr(from));
-      return fields;
-    }
-    fields.push_back(text.substr(from, comma - from));
-    from = comma + 1;
-  }
 }
 
 std::size_t fieldCountOf(char kind) {
@@ -82,7 +118,7 @@ std::size_t fieldCountOf(char kind) {
     case 'L':
       return 4;
     case 'A':
-      return 7;  // six numbers and the direction letter
+      return mostFields;
     default:
       return 3;
   }
@@ -92,7 +128,7 @@ ParsedLine problem(std::string text) {
   return ParsedLine{std::nullopt, std::move(text)};
 }
 
-Shape shapeOf(char kind, const std::vector<double>& v, char direction) {
+Shape shapeOf(char kind, const double* v, char direction) {
   if (kind == 'L') {
     return LineShape{{v[0], v[1]}, {v[2], v[3]}};
   }
@@ -115,31 +151,52 @@ ParsedLine parseRecordLine(std::string_view line) {
   if (!isRecordNumber(line.substr(1, equals - 1))) {
     return problem("the record number is not a whole number");
   }
-  std::vector<std::string_view> fields = splitAtCommas(line.substr(equals + 1));
+  std::string_view rest = line.substr(equals + 1);
   std::size_t expected = fieldCountOf(kind);
-  if (fields.size() != expected) {
+  // Where each field starts and ends (the comma after it), found in one
+  // pass that stops at one comma too many.
+  std::size_t starts[mostFields];
+  std::size_t ends[mostFields];
+  std::size_t fieldCount = 0;
+  std::size_t from = 0;
+  for (;;) {
+    std::size_t comma = rest.find(',', from);
+    if (fieldCount < expected) {
+      starts[fieldCount] = from;
+      ends[fieldCount] = comma == std::string_view::npos ? rest.size() : comma;
+    }
+    ++fieldCount;
+    if (comma == std::string_view::npos || fieldCount > expected) {
+      break;
+    }
+    from = comma + 1;
+  }
+  if (fieldCount != expected) {
+    fieldCount =
+        1 + static_cast<std::size_t>(std::count(rest.begin(), rest.end(), ','));
     return problem(std::string(kind == 'C' ? "a " : "an ") + kind +
                    " record has " + std::to_string(expected) +
-                   " fields, this line has " + std::to_string(fields.size()));
+                   " fields, this line has " + std::to_string(fieldCount));
   }
+  auto fieldAt = [&](std::size_t i) {
+    return rest.substr(starts[i], ends[i] - starts[i]);
+  };
+  std::size_t numberCount = expected;
   char direction = 0;
   if (kind == 'A') {
-    std::string_view letter = trimBlanks(fields.back());
+    std::string_view letter = trimBlanks(fieldAt(--numberCount));
     if (letter != "N" && letter != "S") {
       return problem("the direction is neither N nor S");
     }
     direction = letter.front();
-    fields.pop_back();
   }
-  std::vector<double> values;
-  for (std::string_view field : fields) {
-    std::optional<double> value = parseNumber(field);
+  double values[mostFields];
+  for (std::size_t i = 0; i < numberCount; ++i) {
+    std::optional<double> value = parseNumber(fieldAt(i));
     if (!value) {
-      return problem("field " + std::to_string(values.size() + 1) +
-                     " is not a number");
+      return problem("field " + std::to_string(i + 1) + " is not a number");
     }
-    values.push_back(*value);
+    values[i] = *value;
   }
-  return ParsedLine{Record{shapeOf(kind, values, direction), std::string(line)},
-                    {}};
+  return ParsedLine{shapeOf(kind, values, direction), {}};
 }

@@ -1,4 +1,4 @@
-// Turns one line of a DAT file into a record, or says why it is none.
+// Turns one line of a DAT file into a shape, or says why it is none.
 #pragma once
 
 #include <optional>
@@ -8,8 +8,8 @@
 #include "record.h"
 
 struct ParsedLine {
-  std::optional<Record> record;
-  std::string problem;  // set when record is empty
+  std::optional<Shape> shape;
+  std::string problem;  // set when shape is empty
 };
 
 // The line comes without its line end (no LF, no trailing CR).

@@ -1,36 +1,53 @@
 #include "svg_text.h"
 
+#include <algorithm>
 #include <charconv>
 
-std::string numberText(double value) {
+void appendNumber(std::string& out, double value) {
   // The largest double has 309 integer digits, the smallest subnormal 327
   // fixed-point characters.
   char buffer[400];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
                               std::chars_format::fixed);
-  return std::string(buffer, result.ptr);
+  out.append(buffer, result.ptr);
 }
 
-std::string escapedText(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
+std::string numberText(double value) {
+  std::string text;
+  appendNumber(text, value);
+  return text;
+}
+
+namespace {
+
+bool isPlain(char c) {
+  return ((c >= ' ' && c <= '~') || c == '\t') && c != '&' && c != '<' &&
+         c != '>' && c != '"';
+}
+
+}  // namespace
+
+void appendEscaped(std::string& out, std::string_view text) {
+  // Record text is nearly always plain and goes in whole.
+  const char* plainEnd = std::find_if_not(text.begin(), text.end(), isPlain);
+  out.append(text.begin(), plainEnd);
+  text.remove_prefix(static_cast<std::size_t>(plainEnd - text.begin()));
   for (char c : text) {
     switch (c) {
       case '&':
-        escaped += "&amp;";
+        out += "&amp;";
         break;
       case '<':
-        escaped += "&lt;";
+        out += "&lt;";
         break;
       case '>':
-        escaped += "&gt;";
+        out += "&gt;";
         break;
       case '"':
-        escaped += "&quot;";
+        out += "&quot;";
         break;
       default:
-        escaped += ((c >= ' ' && c <= '~') || c == '\t') ? c : '?';
+        out += ((c >= ' ' && c <= '~') || c == '\t') ? c : '?';
     }
   }
-  return escaped;
 }

@@ -3,136 +3,217 @@
 #include <algorithm>
 #include <cmath>
 
-#include "geometry.h"
 #include "svg_text.h"
 
 namespace {
 
-// The part of the drawing plane that the picture shows, in drawing units
-// with the Y axis up.
-struct View {
-  double left;
-  double bottom;
-  double width;
-  double height;
-};
-
-View viewOf(const std::vector<Record>& records) {
-  Bounds bounds;
-  for (const Record& record : records) {
-    includeShape(bounds, record.shape);
-  }
-  if (bounds.empty) {
-    bounds.include({0, 0});
-  }
-  double width = bounds.maxX - bounds.minX;
-  double height = bounds.maxY - bounds.minY;
-  double extent = std::max(width, height);
-  // A drawing that is a single point still gets a unit square around it.
-  double margin = extent > 0 ? extent / 20 : 1;
-  return {bounds.minX - margin, bounds.minY - margin, width + 2 * margin,
-          height + 2 * margin};
-}
+// Sizes on the screen, in pixels.
+constexpr double openEndRadiusPixels = 4;
+constexpr double smallestArrowPixels = 6;
+constexpr double largestArrowPixels = 16;
 
 std::string pixels(double value) {
   return numberText(std::max(1.0, std::round(value)));
 }
 
-void writeHeader(std::ostream& out, const View& view, std::string_view name) {
-  double longSide = std::max(view.width, view.height);
-  double pixelsPerUnit = pictureLongSidePixels / longSide;
-  // Inside the drawing group y is negated, so the view's top edge in SVG
-  // user units is minus the drawing's highest y.
-  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
-      << pixels(view.width * pixelsPerUnit) << "\" height=\""
-      << pixels(view.height * pixelsPerUnit) << "\" viewBox=\""
-      << numberText(view.left) << ' '
-      << numberText(-(view.bottom + view.height)) << ' '
-      << numberText(view.width) << ' ' << numberText(view.height) << "\">\n"
-      << "<title>" << escapedText(name) << "</title>\n";
+}  // namespace
+
+SvgWriter::SvgWriter(std::ostream& out, const Bounds& bounds,
+                     std::string_view title, PictureOptions options)
+    : out_(out), options_(options) {
+  Bounds reach = bounds;
+  if (reach.empty) {
+    reach.include({0, 0});
+  }
+  double width = reach.maxX - reach.minX;
+  double height = reach.maxY - reach.minY;
+  double extent = std::max(width, height);
+  // A drawing that is a single point still gets a unit square around it.
+  double margin = extent > 0 ? extent / 20 : 1;
+  view_ = {reach.minX - margin, reach.minY - margin, width + 2 * margin,
+           height + 2 * margin};
+  pixelSize_ = std::max(view_.width, view_.height) / pictureLongSidePixels;
+  writeHead(title);
 }
 
 // Strokes keep their width in screen pixels whatever the drawing's scale;
-// each kind has its colour, and each arc gets the start mark.
-void writeStyle(std::ostream& out, const View& view) {
-  double markSize = std::max(view.width, view.height) / 50;
-  out << "<style>\n"
-      << "svg { background: #ffffff; }\n"
-      << "#drawing * { fill: none; stroke-width: 1.5px; "
-         "stroke-linecap: round; vector-effect: non-scaling-stroke; }\n"
-      << "#drawing line { stroke: #000000; }\n"
-      << "#drawing path { stroke: #0050d0; marker-start: url(#arc-start); }\n"
-      << "#drawing circle { stroke: #008000; }\n"
-      << "</style>\n"
-      << "<defs>\n"
-      << "<marker id=\"arc-start\" viewBox=\"0 0 10 10\" refX=\"0\" "
-         "refY=\"5\" markerUnits=\"userSpaceOnUse\" markerWidth=\""
-      << numberText(markSize) << "\" markerHeight=\"" << numberText(markSize)
-      << "\" orient=\"auto\">\n"
-      << "<path d=\"M 0 0 L 10 5 L 0 10 Z\" fill=\"#e00000\"/>\n"
-      << "</marker>\n"
-      << "</defs>\n";
+// each kind has its colour, and what the check found has colours of its
+// own. Inside the drawing group y is negated, so the view's top edge in
+// SVG user units is minus the drawing's highest y.
+void SvgWriter::writeHead(std::string_view title) {
+  std::string& e = element_;
+  e = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  e += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
+  e += pixels(view_.width / pixelSize_) + "\" height=\"" +
+       pixels(view_.height / pixelSize_) + "\" viewBox=\"";
+  appendNumber(e, view_.left);
+  e += ' ';
+  appendNumber(e, -(view_.bottom + view_.height));
+  e += ' ';
+  appendNumber(e, view_.width);
+  e += ' ';
+  appendNumber(e, view_.height);
+  e += "\">\n<title>";
+  appendEscaped(e, title);
+  e += "</title>\n<style>\n"
+       "svg { background: #ffffff; }\n"
+       "#drawing * { fill: none; stroke-width: 1.5px; "
+       "stroke-linecap: round; vector-effect: non-scaling-stroke; }\n"
+       "#drawing line { stroke: #000000; }\n"
+       "#drawing path { stroke: #0050d0; }\n"
+       "#drawing circle { stroke: #008000; }\n"
+       "#drawing .double { stroke: #d000d0; }\n"
+       "#drawing .arrow { fill: #e00000; stroke: none; }\n"
+       "#drawing .open-end { stroke: #ff8000; }\n";
+  if (options_.moves) {
+    // The dashes of a stroke that does not scale are measured on the
+    // screen, like its width.
+    e += "#drawing .move { stroke: #909090; stroke-width: 1px; "
+         "stroke-dasharray: 6 4; }\n";
+  }
+  e += "</style>\n<g id=\"drawing\" transform=\"scale(1,-1)\">\n";
+  writeElement();
 }
 
-std::string pointText(Point p) {
-  return numberText(p.x) + ' ' + numberText(p.y);
-}
-
-std::string arcPathData(const ArcShape& arc) {
-  std::string data = "M " + pointText(arc.start);
-  std::vector<ArcPiece> pieces = arcPieces(arc);
-  if (pieces.empty()) {
-    return data + " L " + pointText(arc.end);
+void SvgWriter::record(const Shape& shape, std::string_view text,
+                       RecordMarks marks) {
+  if (options_.moves) {
+    writeMove(startOf(shape));
+    lastEnd_ = endOf(shape);
   }
-  std::string radius = numberText(arcRadius(arc));
-  // Inside the drawing group y is up, so a positive sweep runs
-  // counter-clockwise.
-  const char* sweepFlag = arc.turn == Turn::counterClockwise ? " 1 " : " 0 ";
-  for (const ArcPiece& piece : pieces) {
-    data += " A " + radius + ' ' + radius + " 0 " +
-            (piece.largeArc ? "1" : "0") + sweepFlag + pointText(piece.end);
-  }
-  return data;
-}
-
-std::string openingTag(const Shape& shape) {
-  if (const auto* line = std::get_if<LineShape>(&shape)) {
-    return "<line x1=\"" + numberText(line->start.x) + "\" y1=\"" +
-           numberText(line->start.y) + "\" x2=\"" + numberText(line->end.x) +
-           "\" y2=\"" + numberText(line->end.y) + "\">";
-  }
+  writeShape(shape, text, marks.drawnTwice);
   if (const auto* arc = std::get_if<ArcShape>(&shape)) {
-    return "<path d=\"" + arcPathData(*arc) + "\">";
+    writeArrowHead(*arc);
   }
-  const auto& circle = std::get<CircleShape>(shape);
-  return "<circle cx=\"" + numberText(circle.centre.x) + "\" cy=\"" +
-         numberText(circle.centre.y) + "\" r=\"" +
-         numberText(std::fabs(circle.radius)) + "\">";
-}
-
-const char* closingTag(const Shape& shape) {
-  switch (shape.index()) {
-    case 0:
-      return "</line>";
-    case 1:
-      return "</path>";
-    default:
-      return "</circle>";
+  if (marks.openStart) {
+    writeOpenEnd(startOf(shape), text);
+  }
+  if (marks.openEnd) {
+    writeOpenEnd(endOf(shape), text);
   }
 }
 
-}  // namespace
+void SvgWriter::finish() {
+  element_ = "</g>\n</svg>\n";
+  writeElement();
+}
 
-void writeSvg(std::ostream& out, const std::vector<Record>& records,
-              std::string_view name) {
-  View view = viewOf(records);
-  writeHeader(out, view, name);
-  writeStyle(out, view);
-  out << "<g id=\"drawing\" transform=\"scale(1,-1)\">\n";
-  for (const Record& record : records) {
-    out << openingTag(record.shape) << "<title>" << escapedText(record.text)
-        << "</title>" << closingTag(record.shape) << '\n';
+void SvgWriter::writeElement() {
+  out_.write(element_.data(), static_cast<std::streamsize>(element_.size()));
+}
+
+void SvgWriter::appendPoint(Point p) {
+  appendNumber(element_, p.x);
+  element_ += ' ';
+  appendNumber(element_, p.y);
+}
+
+void SvgWriter::appendTitle(std::string_view text) {
+  element_ += "<title>";
+  appendEscaped(element_, text);
+  element_ += "</title>";
+}
+
+// Records that follow on where the last one ended need no move.
+void SvgWriter::writeMove(Point to) {
+  if (!lastEnd_ || meets(*lastEnd_, to)) {
+    return;
   }
-  out << "</g>\n</svg>\n";
+  std::string& e = element_;
+  e = "<line class=\"move\" x1=\"";
+  appendNumber(e, lastEnd_->x);
+  e += "\" y1=\"";
+  appendNumber(e, lastEnd_->y);
+  e += "\" x2=\"";
+  appendNumber(e, to.x);
+  e += "\" y2=\"";
+  appendNumber(e, to.y);
+  e += "\"/>\n";
+  writeElement();
+}
+
+void SvgWriter::writeShape(const Shape& shape, std::string_view text,
+                           bool drawnTwice) {
+  std::string& e = element_;
+  const char* closing = nullptr;
+  const char* twice = drawnTwice ? " class=\"double\"" : "";
+  if (const auto* line = std::get_if<LineShape>(&shape)) {
+    e = "<line";
+    e += twice;
+    e += " x1=\"";
+    appendNumber(e, line->start.x);
+    e += "\" y1=\"";
+    appendNumber(e, line->start.y);
+    e += "\" x2=\"";
+    appendNumber(e, line->end.x);
+    e += "\" y2=\"";
+    appendNumber(e, line->end.y);
+    closing = "</line>\n";
+  } else if (const auto* arc = std::get_if<ArcShape>(&shape)) {
+    e = "<path";
+    e += twice;
+    e += " d=\"M ";
+    appendPoint(arc->start);
+    std::vector<ArcPiece> pieces = arcPieces(*arc);
+    if (pieces.empty()) {
+      e += " L ";
+      appendPoint(arc->end);
+    }
+    std::string radius = numberText(arcRadius(*arc));
+    // Inside the drawing group y is up, so a positive sweep runs
+    // counter-clockwise.
+    const char* sweepFlag = arc->turn == Turn::counterClockwise ? " 1 " : " 0 ";
+    for (const ArcPiece& piece : pieces) {
+      e += " A " + radius + ' ' + radius + " 0 " +
+           (piece.largeArc ? "1" : "0") + sweepFlag;
+      appendPoint(piece.end);
+    }
+    closing = "</path>\n";
+  } else {
+    const auto& circle = std::get<CircleShape>(shape);
+    e = "<circle";
+    e += twice;
+    e += " cx=\"";
+    appendNumber(e, circle.centre.x);
+    e += "\" cy=\"";
+    appendNumber(e, circle.centre.y);
+    e += "\" r=\"";
+    appendNumber(e, std::fabs(circle.radius));
+    closing = "</circle>\n";
+  }
+  e += "\">";
+  appendTitle(text);
+  e += closing;
+  writeElement();
+}
+
+void SvgWriter::writeArrowHead(const ArcShape& arc) {
+  std::optional<ArrowHead> head = arrowHeadOf(
+      arc, options_.arrows,
+      {largestArrowPixels * pixelSize_, smallestArrowPixels * pixelSize_});
+  if (!head) {
+    return;
+  }
+  element_ = "<path class=\"arrow\" d=\"M ";
+  appendPoint(head->tip);
+  element_ += " L ";
+  appendPoint(head->left);
+  element_ += " L ";
+  appendPoint(head->right);
+  element_ += " Z\"/>\n";
+  writeElement();
+}
+
+void SvgWriter::writeOpenEnd(Point at, std::string_view text) {
+  std::string& e = element_;
+  e = "<circle class=\"open-end\" cx=\"";
+  appendNumber(e, at.x);
+  e += "\" cy=\"";
+  appendNumber(e, at.y);
+  e += "\" r=\"";
+  appendNumber(e, openEndRadiusPixels * pixelSize_);
+  e += "\">";
+  appendTitle(text);
+  e += "</circle>\n";
+  writeElement();
 }

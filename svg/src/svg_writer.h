@@ -1,16 +1,66 @@
-// Writes the picture of a list of records as one standalone SVG document.
+// Writes the picture of a DAT file's records as one standalone SVG
+// document, record by record as they are read.
 #pragma once
 
+#include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
-#include <vector>
 
+#include "arrow_head.h"
+#include "geometry.h"
 #include "record.h"
 
 // The picture is this many pixels along its longer side; a browser opens
 // it at that size and the render script screenshots it at that size.
 constexpr double pictureLongSidePixels = 800;
 
-// The name goes into the document's title.
-void writeSvg(std::ostream& out, const std::vector<Record>& records,
-              std::string_view name);
+struct PictureOptions {
+  ArrowRule arrows = ArrowRule::fitting;
+  bool moves = false;  // the head's way from each record to the next
+};
+
+// What the check found on a record, to be shown on it.
+struct RecordMarks {
+  bool drawnTwice = false;
+  bool openStart = false;
+  bool openEnd = false;
+};
+
+class SvgWriter {
+ public:
+  // Writes the document's head: the view fits bounds (the reach of every
+  // record) with a margin; the title names the DAT file.
+  SvgWriter(std::ostream& out, const Bounds& bounds, std::string_view title,
+            PictureOptions options);
+
+  // The record's element with its text as tooltip, then its arrowhead and
+  // open ends; with moves, first the move from the previous record.
+  void record(const Shape& shape, std::string_view text, RecordMarks marks);
+
+  void finish();
+
+ private:
+  struct View {
+    double left;
+    double bottom;
+    double width;
+    double height;
+  };
+
+  void writeHead(std::string_view title);
+  void writeMove(Point to);
+  void writeShape(const Shape& shape, std::string_view text, bool drawnTwice);
+  void writeArrowHead(const ArcShape& arc);
+  void writeOpenEnd(Point at, std::string_view text);
+  void appendTitle(std::string_view text);
+  void appendPoint(Point p);
+  void writeElement();
+
+  std::ostream& out_;
+  PictureOptions options_;
+  View view_;
+  double pixelSize_;  // one pixel in drawing units
+  std::optional<Point> lastEnd_;
+  std::string element_;
+};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <numbers>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -88,5 +89,90 @@ INSTANTIATE_TEST_SUITE_P(Arcs, ArcGeometry, testing::ValuesIn(arcCases),
                            }
                            return name;
                          });
+
+}  // namespace
+
+namespace {
+
+struct SameCase {
+  double a;
+  double b;
+  bool same;
+};
+
+// Values as the DAT file's five decimals give them.
+const SameCase sameCases[] = {
+    {0, 0, true},
+    {0, 0.00001, true},
+    {0, -0.00001, true},
+    {0, 0.00002, false},
+    {38.00000, 37.99999, true},
+    {38.00000, 37.99998, false},
+    {123456.78901, 123456.78902, true},
+    {123456.78901, 123456.78903, false},
+    {-98765.00001, -98765.00000, true},
+    // Near 10^10 the slack is nearly the resolution itself; beyond, it stops
+    // growing, and neighbouring doubles are no longer the same.
+    {1e10, 1e10 + 0.00001, true},
+    {1e10, 1e10 + 0.00002, false},
+    {1e12, 1e12, true},
+    {1e12, 1e12 + 0.0001220703125, false},
+};
+
+TEST(Geometry, SameCoordinateWithinTheResolution) {
+  for (const SameCase& c : sameCases) {
+    SCOPED_TRACE(testing::Message() << c.a << " and " << c.b);
+    EXPECT_EQ(sameCoordinate(c.a, c.b), c.same);
+    EXPECT_EQ(sameCoordinate(c.b, c.a), c.same);
+  }
+}
+
+struct PathCase {
+  const char* name;
+  Shape shape;
+  Point start;
+  Point end;
+  double length;
+};
+
+const PathCase pathCases[] = {
+    {"line", LineShape{{1, 2}, {4, 6}}, {1, 2}, {4, 6}, 5},
+    {"quarter arc",
+     ArcShape{{0, 0}, {2, 0}, {0, 2}, ccw},
+     {2, 0},
+     {0, 2},
+     std::numbers::pi},
+    {"three quarters clockwise",
+     ArcShape{{0, 0}, {2, 0}, {0, 2}, cw},
+     {2, 0},
+     {0, 2},
+     3 * std::numbers::pi},
+    {"full turn",
+     ArcShape{{0, 0}, {1, 0}, {1, 0}, cw},
+     {1, 0},
+     {1, 0},
+     2 * std::numbers::pi},
+    {"circle, at its rightmost point",
+     CircleShape{{3, 4}, 2},
+     {5, 4},
+     {5, 4},
+     4 * std::numbers::pi},
+    {"circle with a negative radius",
+     CircleShape{{3, 4}, -2},
+     {5, 4},
+     {5, 4},
+     4 * std::numbers::pi},
+};
+
+TEST(Geometry, WhereARecordStartsAndEndsAndItsLength) {
+  for (const PathCase& c : pathCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(startOf(c.shape).x, c.start.x);
+    EXPECT_EQ(startOf(c.shape).y, c.start.y);
+    EXPECT_EQ(endOf(c.shape).x, c.end.x);
+    EXPECT_EQ(endOf(c.shape).y, c.end.y);
+    EXPECT_DOUBLE_EQ(lengthOf(c.shape), c.length);
+  }
+}
 
 }  // namespace

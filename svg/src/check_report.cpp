@@ -1,0 +1,130 @@
+#include "check_report.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+std::string countText(std::uint64_t count, const char* one, const char* many) {
+  return std::to_string(count) + ' ' + (count == 1 ? one : many);
+}
+
+std::string pointText(Point p) {
+  return fixedText(p.x) + ' ' + fixedText(p.y);
+}
+
+void reportOpenEnd(Messages& messages, const std::string& where, Point at,
+                   const Gap* gap, std::string_view text) {
+  std::string near;
+  if (gap) {
+    near = ", a gap of " + fixedText(gap->distance) + " to the " +
+           (gap->nearest & 1 ? "end" : "start") + " of line " +
+           std::to_string(lineOf(gap->nearest));
+  }
+  messages.line({where, "open end at ", pointText(at), near, ": ", text});
+}
+
+void reportWrapped(Messages& messages, const std::string& name,
+                   std::uint64_t count, const char* kind) {
+  if (count > mostNumberedRecords) {
+    messages.line({name, ": ", std::to_string(count), " ", kind,
+                   " records: their numbers pass ",
+                   std::to_string(mostNumberedRecords), " and wrap"});
+  }
+}
+
+}  // namespace
+
+FindingsWalk::FindingsWalk(const CheckFindings& findings)
+    : nextOpen_(findings.openEnds.ends.begin()),
+      endOpen_(findings.openEnds.ends.end()),
+      nextGap_(findings.openEnds.gaps.begin()),
+      endGap_(findings.openEnds.gaps.end()),
+      nextTwice_(findings.drawnTwice.begin()),
+      endTwice_(findings.drawnTwice.end()) {}
+
+RecordFindings FindingsWalk::at(std::uint32_t lineNumber, const Shape& shape) {
+  RecordFindings found;
+  while (nextOpen_ != endOpen_ && lineOf(*nextOpen_) <= lineNumber) {
+    if (lineOf(*nextOpen_) == lineNumber) {
+      (*nextOpen_ & 1 ? found.openEnd : found.openStart) = true;
+    }
+    ++nextOpen_;
+  }
+  while (nextGap_ != endGap_ && lineOf(nextGap_->code) <= lineNumber) {
+    if (lineOf(nextGap_->code) == lineNumber) {
+      (nextGap_->code & 1 ? found.endGap : found.startGap) = &*nextGap_;
+    }
+    ++nextGap_;
+  }
+  while (nextTwice_ != endTwice_ && nextTwice_->lineNumber <= lineNumber) {
+    if (nextTwice_->lineNumber == lineNumber) {
+      found.drawnTwice = &*nextTwice_;
+    }
+    ++nextTwice_;
+  }
+  found.zeroLength = isZeroLength(shape);
+  return found;
+}
+
+std::string fixedText(long double value) {
+  char buffer[64];
+  // Beyond a thousand million millions the decimals mean nothing.
+  std::snprintf(buffer, sizeof buffer,
+                std::fabs(value) < 1e15L ? "%.5Lf" : "%.5Le", value);
+  std::string text = buffer;
+  if (text.find_first_not_of("-0.") == std::string::npos) {
+    return text.front() == '-' ? text.substr(1) : text;
+  }
+  return text;
+}
+
+void reportRecord(Messages& messages, const std::string& name,
+                  std::uint32_t lineNumber, std::string_view text,
+                  const Shape& shape, const RecordFindings& found) {
+  std::string where = name + ':' + std::to_string(lineNumber) + ": ";
+  if (found.openStart) {
+    reportOpenEnd(messages, where, startOf(shape), found.startGap, text);
+  }
+  if (found.openEnd) {
+    reportOpenEnd(messages, where, endOf(shape), found.endGap, text);
+  }
+  if (found.drawnTwice) {
+    messages.line({where, "drawn twice, as on line ",
+                   std::to_string(found.drawnTwice->earlierLine), ": ", text});
+  }
+  if (found.zeroLength) {
+    messages.line({where, "zero length: ", text});
+  }
+}
+
+void reportSummary(Messages& messages, const std::string& name,
+                   const CheckFindings& findings, double gap, bool moves) {
+  const RecordSummary& s = findings.summary;
+  messages.line({name, ": ", std::to_string(s.lines), " L, ",
+                 std::to_string(s.arcs), " A and ", std::to_string(s.circles),
+                 " C records"});
+  if (findings.badLines > 0) {
+    messages.line({name, ": ", countText(findings.badLines, "line", "lines"),
+                   " left out"});
+  }
+  if (!s.bounds.empty) {
+    messages.line({name, ": extents x ", fixedText(s.bounds.minX), " to ",
+                   fixedText(s.bounds.maxX), ", y ", fixedText(s.bounds.minY),
+                   " to ", fixedText(s.bounds.maxY)});
+  }
+  messages.line({name, ": length to cut ", fixedText(s.length)});
+  messages.line(
+      {name, ": ",
+       countText(findings.openEnds.ends.size(), "open end", "open ends"), ", ",
+       countText(findings.openEnds.gapCount, "gap", "gaps"), " closer than ",
+       fixedText(gap), ", ", std::to_string(findings.drawnTwice.size()),
+       " drawn twice, ", std::to_string(s.zeroLength), " of zero length"});
+  reportWrapped(messages, name, s.lines, "L");
+  reportWrapped(messages, name, s.arcs, "A");
+  reportWrapped(messages, name, s.circles, "C");
+  if (moves) {
+    messages.line({name, ": ", countText(s.moves, "move", "moves"),
+                   " between the records, ", fixedText(s.moveLength), " long"});
+  }
+}

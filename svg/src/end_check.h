@@ -1,0 +1,64 @@
+// Open ends and gaps: the ends of the line and arc records that no other
+// end meets, and the open ends that another one comes close to.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "record.h"
+
+// Names one end of a record: its line number, and 1 for the end, 0 for
+// the start.
+using EndCode = std::uint32_t;
+
+constexpr EndCode endCodeOf(std::uint32_t lineNumber, bool atEnd) {
+  return lineNumber << 1 | (atEnd ? 1 : 0);
+}
+
+constexpr std::uint32_t lineOf(EndCode code) {
+  return code >> 1;
+}
+
+struct Gap {
+  EndCode code;
+  EndCode nearest;  // the nearest open end of another record
+  double distance;
+};
+
+struct OpenEnds {
+  std::vector<EndCode> ends;   // in increasing order
+  std::vector<Gap> gaps;       // one per open end that has one, by code
+  std::uint64_t gapCount = 0;  // pairs: two ends nearest to each other
+                               // make one gap
+};
+
+class EndCheck {
+ public:
+  void reserve(std::uint64_t records);
+
+  // Takes the start and end of a line or arc record; circles have none.
+  void add(std::uint32_t lineNumber, const Shape& shape);
+
+  // An end is open when no other end, the record's own other end
+  // included, meets it (both coordinates the same within the DAT file's
+  // resolution). Two open ends of different records closer than gap (in
+  // straight distance) make a gap. The ends taken are let go.
+  OpenEnds finish(double gap);
+
+ private:
+#pragma pack(push, 4)
+  // Packed: padding the code to eight bytes would make each end a sixth
+  // larger, and a drawing holds up to two ends per record.
+  struct End {
+    double x;
+    double y;
+    EndCode code;
+  };
+#pragma pack(pop)
+
+  void findGaps(double gap, OpenEnds& found);
+
+  std::vector<End> ends_;
+  std::optional<Point> lastEnd_;  // of the record taken last
+};

@@ -1,0 +1,31 @@
+#include "messages.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr std::size_t pieceBytes = 1 << 16;
+
+}  // namespace
+
+Messages::~Messages() {
+  flush();
+}
+
+void Messages::line(std::initializer_list<std::string_view> pieces) {
+  pending_ += "dat2svg: ";
+  for (std::string_view piece : pieces) {
+    pending_ += piece;
+  }
+  pending_ += '\n';
+  if (pending_.size() >= pieceBytes) {
+    flush();
+  }
+}
+
+void Messages::flush() {
+  // Nothing is left to tell if standard error itself fails.
+  std::fwrite(pending_.data(), 1, pending_.size(), stderr);
+  std::fflush(stderr);
+  pending_.clear();
+}

@@ -1,0 +1,23 @@
+// The lines dat2svg writes on standard error, each after the program's
+// name, gathered and written in large pieces: a file of millions of bad
+// lines must not cost a system call for each.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+class Messages {
+ public:
+  Messages() = default;
+  Messages(const Messages&) = delete;
+  Messages& operator=(const Messages&) = delete;
+  ~Messages();
+
+  // One line; the pieces are joined as given.
+  void line(std::initializer_list<std::string_view> pieces);
+  void flush();
+
+ private:
+  std::string pending_;
+};

@@ -1,0 +1,31 @@
+// The check of the records that the machine will get, made before the
+// picture is drawn: each reading of the file takes what one step needs,
+// so that only a few numbers per record are held at a time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dat_input.h"
+#include "double_check.h"
+#include "end_check.h"
+#include "messages.h"
+#include "record_summary.h"
+
+struct CheckFindings {
+  RecordSummary summary;
+  std::uint64_t badLines = 0;
+  OpenEnds openEnds;
+  std::vector<DrawnTwice> drawnTwice;
+
+  // Whether anything the machine should not get was found.
+  bool anyFound() const;
+};
+
+// Reads the file three times: to count the records of each kind, to sum
+// them up and find the open ends, and to find the records drawn twice
+// among those without one. Each line that is not a record is reported as
+// it is met. False when the file cannot be read through; error says why.
+bool checkRecords(DatInput& input, double gap, Messages& messages,
+                  CheckFindings& findings, std::string& error);
