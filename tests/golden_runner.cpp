@@ -3,8 +3,11 @@
 //
 //   stdin            the typed input (absent: none)
 //   args             the program's arguments, one per line (absent: none)
-//   files/           copied into a fresh folder where the program runs
-//   expected.out     the console bytes
+//   files/           copied into a fresh folder where the program runs; a
+//                    relative symlink that leads out of the case (to the
+//                    example drawing, kept once) is copied as the file it
+//                    leads to, any other symlink stays a symlink
+//   expected.out     the standard-output bytes (absent: none)
 //   expected.err     the error-output bytes (absent: none)
 //   expected.status  the exit status
 //   expected/        every file that must exist after the run with these
@@ -36,6 +39,32 @@ void check(const std::string& what, const std::string& expected,
 
 std::string optionalFile(const fs::path& path) {
   return fs::exists(path) ? readFileBytes(path) : "";
+}
+
+// Copies the case's files into the run's folder. A link that leads out of
+// the case stands for a file kept once in the repository.
+void copyCaseFiles(const fs::path& caseDir, const fs::path& runDir) {
+  fs::path filesDir = caseDir / "files";
+  if (!fs::exists(filesDir)) {
+    return;
+  }
+  fs::copy(filesDir, runDir,
+           fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  std::string caseRoot = fs::canonical(caseDir).string() + "/";
+  for (const fs::directory_entry& entry :
+       fs::recursive_directory_iterator(filesDir)) {
+    if (!entry.is_symlink() || fs::read_symlink(entry.path()).is_absolute()) {
+      continue;  // a link to a device or the like stays a link
+    }
+    fs::path target = fs::weakly_canonical(entry.path().parent_path() /
+                                           fs::read_symlink(entry.path()));
+    if (target.string().rfind(caseRoot, 0) == 0) {
+      continue;
+    }
+    fs::path copy = runDir / entry.path().lexically_relative(filesDir);
+    fs::remove(copy);
+    fs::copy_file(target, copy);
+  }
 }
 
 void checkFolder(const fs::path& caseDir, const fs::path& runDir) {
@@ -85,10 +114,7 @@ int main(int argc, char** argv) {
 
   fs::remove_all(runDir);
   fs::create_directories(runDir);
-  if (fs::exists(caseDir / "files")) {
-    fs::copy(caseDir / "files", runDir,
-             fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-  }
+  copyCaseFiles(caseDir, runDir);
   std::vector<std::string> arguments;
   std::istringstream argumentLines(optionalFile(caseDir / "args"));
   for (std::string argument; std::getline(argumentLines, argument);) {
@@ -98,7 +124,7 @@ int main(int argc, char** argv) {
       runProgram(program, runDir, optionalFile(caseDir / "stdin"),
                  ConsoleOutput::captured, defaultRunLimitSeconds, arguments);
 
-  check("console output", readFileBytes(caseDir / "expected.out"), run.console);
+  check("standard output", optionalFile(caseDir / "expected.out"), run.console);
   check("error output", optionalFile(caseDir / "expected.err"), run.errors);
   int expectedStatus = std::stoi(readFileBytes(caseDir / "expected.status"));
   if (run.status != expectedStatus) {
