@@ -44,6 +44,9 @@ class FindingsWalk {
 // Five decimals, as the DAT file writes them, for values below 10^15 (in
 // the exponent form beyond); no minus sign on a zero.
 std::string fixedText(long double value);
+inline std::string fixedText(double value) {
+  return fixedText(static_cast<long double>(value));
+}
 
 // A line for each finding: open ends (with the gap to the nearest end of
 // another record, if there is one), a repeat of an earlier record, no

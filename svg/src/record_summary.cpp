@@ -29,11 +29,12 @@ void RecordSummary::add(const Shape& shape) {
     ++zeroLength;
   }
   includeShape(bounds, shape);
-  length += lengthOf(shape);
+  length += static_cast<long double>(lengthOf(shape));
   Point start = startOf(shape);
   if (lastEnd_ && !meets(*lastEnd_, start)) {
     ++moves;
-    moveLength += std::hypot(start.x - lastEnd_->x, start.y - lastEnd_->y);
+    moveLength += static_cast<long double>(
+        std::hypot(start.x - lastEnd_->x, start.y - lastEnd_->y));
   }
   lastEnd_ = endOf(shape);
 }
