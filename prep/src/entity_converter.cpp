@@ -46,7 +46,8 @@ void EntityConverter::dispatch(const Entity& entity, EntitySource& source,
     convertInsert(entity, source, context, layer);
     return;
   }
-  listEntity(layer, name);
+  if (name != "MLINE")
+    listEntity(layer, name);  // an MLINE when it is drawn, at the end
   if (name == "LINE") {
     convertLine(entity, placement);
   } else if (name == "CIRCLE") {
