@@ -165,8 +165,8 @@ void Report::print(std::ostream& out, const std::string& program) const {
     if (counts.straightened) {
       out << program << ": " << type << ": "
           << countOf(counts.straightened, "arc", "arcs")
-          << " too flat to be told from a straight line, with the centre too "
-             "far out to be written, made straight\n";
+          << " written straight: flatter than a thousandth of the tolerance, "
+             "with centres too far out to be written\n";
     }
     if (counts.raised) {
       out << program << ": " << type << ": tolerance raised from "
