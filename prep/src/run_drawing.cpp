@@ -111,6 +111,8 @@ void run(const CommandLine& commandLine, const std::string& inputName,
   if (outcome.nothingToConvert && commandLine.strict) {
     output.abandon();
     outcome.kind = DrawingOutcome::Kind::kNothingRefused;
+    if (reportOut)
+      report.print(*reportOut, kProgram);
     return;
   }
   if (dat) {
