@@ -63,11 +63,9 @@ std::string outputInFolder(const dxfprep::CommandLine& commandLine,
 int runBatch(const dxfprep::CommandLine& commandLine) {
   const std::vector<std::string>& inputs = commandLine.inputs;
   struct stat folder;
-  if (stat(commandLine.outputFolder.c_str(), &folder) != 0 ||
-      !S_ISDIR(folder.st_mode)) {
-    std::string reason = errno != 0 && !S_ISDIR(folder.st_mode)
-                             ? std::strerror(errno)
-                             : "not a folder";
+  bool found = stat(commandLine.outputFolder.c_str(), &folder) == 0;
+  if (!found || !S_ISDIR(folder.st_mode)) {
+    std::string reason = found ? "not a folder" : std::strerror(errno);
     std::cerr << kProgram << ": cannot write into '" << commandLine.outputFolder
               << "': " << reason << '\n';
     return kFileError;
