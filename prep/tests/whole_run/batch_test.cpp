@@ -23,8 +23,8 @@ fs::path folderWithDrawings() {
 
 TEST(WholeRunBatch, OneBadDrawingAmongThree) {
   fs::path folder = folderWithDrawings();
-  RunResult run = runDxfprep(
-      setupIn(folder, {"-o", "out", "a.dxf", "bad.dxf", "c.dxf"}));
+  RunResult run =
+      runDxfprep(setupIn(folder, {"-o", "out", "a.dxf", "bad.dxf", "c.dxf"}));
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.errors,
             "dxfprep: 1/3 a.dxf -> out/a.dat: 1 L, 0 A and 0 C records\n"
