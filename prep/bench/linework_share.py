@@ -1,12 +1,17 @@
 #!/usr/bin/python3
 """Measures how much of each drawing's linework reaches the DAT file, with
-and without dxfprep.
+and without dxfprep, and how many records dxfprep now leaves out as
+annotation or on hidden layers.
 
-The reference is the length, seen from above, of everything in model space
-that ezdxf reads as lines and curves (block references and dimensions
-exploded, curves flattened finely). The DAT length is the length of the L, A
-and C records the converter writes. A share above 100 % (records made of
-misread groups) is counted as 100 %.
+The reference is the length, seen from above, of the linework the drawing
+means in model space, as ezdxf reads it: lines and curves on layers that are
+on, not frozen and not Defpoints, block references exploded (an entity on
+layer 0 in a block on the reference's layer, a reference on a hidden layer
+hidden with all it holds), dimensions, leaders and tolerances left out,
+curves flattened finely. The DAT length is the length of the L, A and C
+records the converter writes. A share above 100 % (records made of misread
+groups) is counted as 100 %. The records left out are those of a run with
+--all-layers --dimensions less those of the default run.
 
 Usage: linework_share.py DXFPREP DXF2DAT FILE.dxf...   (prints a table and a
 summary; needs python3-ezdxf)
@@ -55,18 +60,49 @@ def entity_length(entity):
     return 0.0
 
 
+ANNOTATIONS = {"DIMENSION", "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION", "LEADER",
+               "MULTILEADER", "MLEADER", "TOLERANCE"}
+
+
+def hidden_layers(doc):
+    hidden = {"DEFPOINTS"}
+    for layer in doc.layers:
+        if layer.dxf.get("color", 7) < 0 or layer.dxf.get("flags", 0) & 1:
+            hidden.add(layer.dxf.name.upper())
+    return hidden
+
+
+def meant_entities(entities, hidden, inherited=None, depth=0):
+    """What the drawing means: its linework on the layers that are shown."""
+    for entity in entities:
+        if entity.dxf.get("paperspace", 0) == 1 or entity.dxftype() in ANNOTATIONS:
+            continue
+        layer = entity.dxf.get("layer", "0")
+        if inherited is not None and layer == "0":
+            layer = inherited
+        if layer.upper() in hidden:
+            continue
+        if entity.dxftype() == "INSERT" and depth < 64:
+            try:
+                parts = list(entity.virtual_entities())
+            except Exception:
+                continue
+            yield from meant_entities(parts, hidden, layer, depth + 1)
+        elif entity.dxftype() in CURVES:
+            yield entity
+
+
 def reference_length(path):
     try:
         doc = ezdxf.readfile(path)
     except Exception:
         doc, _ = recover.readfile(path)
     total = 0.0
-    for entity in ezdxf.disassemble.recursive_decompose(doc.modelspace()):
-        if entity.dxftype() in CURVES:
-            try:
-                total += entity_length(entity)
-            except Exception:
-                pass
+    for entity in meant_entities(doc.modelspace(), hidden_layers(doc)):
+        try:
+            total += entity_length(entity)
+        except Exception:
+            pass
     return total
 
 
@@ -103,22 +139,35 @@ def convert(dxf2dat, folder, stem):
     return dat_length(dat) if dat.exists() else 0.0
 
 
+def records(path):
+    text = pathlib.Path(path).read_text(errors="replace")
+    return sum(1 for line in text.splitlines() if line[:1] in "LAC")
+
+
 def measure(job):
     dxfprep, dxf2dat, path = job
     try:
         reference = reference_length(path)
     except Exception as error:  # the reference library cannot read it
         print(f"linework_share: {path}: skipped: {error}", file=sys.stderr)
-        return path, 0.0, 0.0, 0.0, 0
+        return path, 0.0, 0.0, 0.0, 0, 0
     with tempfile.TemporaryDirectory() as folder:
         shutil.copy(path, pathlib.Path(folder) / "d.dxf")
         direct = convert(dxf2dat, folder, "d")
         prepared = 0.0
         run = subprocess.run([dxfprep, "--quiet", "d.dxf", "p.dxf"], cwd=folder,
                              stderr=subprocess.PIPE, text=True)
+        left_out = 0
         if run.returncode == 0:
             prepared = convert(dxf2dat, folder, "p")
-    return path, reference, direct, prepared, run.returncode
+            subprocess.run([dxfprep, "--quiet", "d.dxf", "kept.dat"], cwd=folder)
+            everything = subprocess.run(
+                [dxfprep, "--quiet", "--all-layers", "--dimensions", "d.dxf", "all.dat"],
+                cwd=folder)
+            if everything.returncode == 0:
+                left_out = (records(pathlib.Path(folder) / "all.dat") -
+                            records(pathlib.Path(folder) / "kept.dat"))
+    return path, reference, direct, prepared, run.returncode, left_out
 
 
 def share(part, whole):
@@ -129,9 +178,10 @@ def main():
     dxfprep, dxf2dat, files = sys.argv[1], sys.argv[2], sys.argv[3:]
     with multiprocessing.Pool() as pool:
         results = pool.map(measure, [(dxfprep, dxf2dat, f) for f in files])
-    rows = [(p, share(d, r), share(q, r), code) for p, r, d, q, code in results if r > 0]
-    for path, direct, prepared, code in rows:
-        print(f"{direct * 100:7.2f} {prepared * 100:7.2f} {code} {path}")
+    rows = [(p, share(d, r), share(q, r), code, cut)
+            for p, r, d, q, code, cut in results if r > 0]
+    for path, direct, prepared, code, cut in rows:
+        print(f"{direct * 100:7.2f} {prepared * 100:7.2f} {code} {cut:6d} {path}")
     print(f"drawings with linework: {len(rows)} of {len(files)}")
     for label, column in (("without dxfprep", 1), ("with dxfprep", 2)):
         values = [row[column] for row in rows]
@@ -140,6 +190,11 @@ def main():
               f">= 99 %: {sum(v >= 0.99 for v in values) / len(values) * 100:.1f} % of drawings, "
               f"nothing: {sum(v < 0.001 for v in values) / len(values) * 100:.1f} %")
     print(f"dxfprep refused: {sum(row[3] != 0 for row in rows)}")
+    cut = [row for row in rows if row[4] > 0]
+    print(f"records left out as annotation or hidden: {sum(row[4] for row in rows)} "
+          f"in {len(cut)} drawings")
+    for path, _, _, _, count in sorted(cut, key=lambda row: -row[4])[:20]:
+        print(f"  {count:6d} {path}")
 
 
 if __name__ == "__main__":

@@ -31,10 +31,12 @@ EntityCount countPlus(EntityCount a, EntityCount b) {
 }
 
 const Block* BlockCounter::drawnBlock(const Entity& entity,
-                                      long& copies) const {
-  if (entity.integer(67, 0) == 1)
-    return nullptr;  // paper space is left out
-  if (entity.name != "INSERT" && entity.name != "DIMENSION")
+                                      const std::string& layer, long& copies,
+                                      std::string& innerLayer) const {
+  if (!selection_.drawsBlock(entity.name))
+    return nullptr;
+  innerLayer = EntitySelection::effectiveLayer(entity, &layer);
+  if (selection_.reasonToLeaveOut(entity, innerLayer))
     return nullptr;
   const Block* block = blocks_.find(entity.text(2));
   copies = block && entity.name == "INSERT" ? insertCopies(entity) : 1;
@@ -43,69 +45,84 @@ const Block* BlockCounter::drawnBlock(const Entity& entity,
 
 // Follows the dispatch of EntityConverter::convert, entity by entity.
 EntityCount BlockCounter::countEntity(const Entity& entity,
-                                      EntitySource& source, size_t depth) {
+                                      EntitySource& source,
+                                      const std::string& layer, size_t depth) {
   const std::string& name = entity.name;
   long copies = 1;
-  if (const Block* block = drawnBlock(entity, copies)) {
+  std::string innerLayer;
+  if (const Block* block = drawnBlock(entity, layer, copies, innerLayer)) {
     return countTimes(static_cast<EntityCount>(copies),
-                      countBlock(*block, depth + 1));
+                      countBlock(*block, innerLayer, depth + 1));
   }
-  if (entity.integer(67, 0) == 1)
+  std::optional<LeftOut> leftOut = selection_.reasonToLeaveOut(
+      entity, EntitySelection::effectiveLayer(entity, &layer));
+  if (name == "POLYLINE") {
+    PolylineShape shape = readPolyline(entity, source);
+    return leftOut ? 0 : polylineOutputs(shape);
+  }
+  if (leftOut)
     return 0;
   if (name == "LINE" || name == "CIRCLE" || name == "ARC" ||
-      name == "ELLIPSE" || name == "SPLINE") {
+      name == "ELLIPSE" || name == "SPLINE" || name == "HELIX") {
     return 1;
   }
-  if (name == "POLYLINE")
-    return polylineOutputs(readPolyline(entity, source));
   if (name == "LWPOLYLINE")
     return polylineOutputs(readLightweightPolyline(entity));
   return 0;
 }
 
-EntityCount BlockCounter::countBlock(const Block& block, size_t depth) {
+EntityCount BlockCounter::countBlock(const Block& block,
+                                     const std::string& layer, size_t depth) {
   if (depth > kDeepestNesting || open_.count(&block))
     return 0;
-  auto known = counted_.find(&block);
+  auto key = std::pair(&block, layer);
+  auto known = counted_.find(key);
   if (known != counted_.end())
     return known->second;
   open_.insert(&block);
   EntityCount total = 0;
   VectorSource source(block.entities);
   while (std::optional<Entity> entity = source.next()) {
-    total = countPlus(total, countEntity(*entity, source, depth));
+    total = countPlus(total, countEntity(*entity, source, layer, depth));
   }
   open_.erase(&block);
-  counted_[&block] = total;
+  counted_[key] = total;
   return total;
 }
 
-EntityCount BlockCounter::fewestOutputs(const Block& block) {
+EntityCount BlockCounter::fewestOutputs(const Block& block,
+                                        const std::string& layer) {
   if (generation_ != blocks_.generation()) {
     counted_.clear();
     generation_ = blocks_.generation();
   }
-  return countBlock(block, 1);
+  return countBlock(block, layer, 1);
 }
 
-std::vector<std::string> BlockCounter::heaviestChain(const Block& block) {
+std::vector<std::string> BlockCounter::heaviestChain(const Block& block,
+                                                     const std::string& layer) {
   std::vector<std::string> chain{block.name};
   std::set<const Block*> seen{&block};
   const Block* current = &block;
+  std::string currentLayer = layer;
   while (chain.size() < kDeepestNesting) {
     const Block* heaviest = nullptr;
+    std::string heaviestLayer;
     EntityCount most = 0;
     VectorSource source(current->entities);
     while (std::optional<Entity> entity = source.next()) {
       long copies = 1;
-      const Block* inner = drawnBlock(*entity, copies);
+      std::string innerLayer;
+      const Block* inner =
+          drawnBlock(*entity, currentLayer, copies, innerLayer);
       if (!inner || seen.count(inner))
         continue;
-      EntityCount weight =
-          countTimes(static_cast<EntityCount>(copies), fewestOutputs(*inner));
+      EntityCount weight = countTimes(static_cast<EntityCount>(copies),
+                                      fewestOutputs(*inner, innerLayer));
       if (weight > most) {
         most = weight;
         heaviest = inner;
+        heaviestLayer = innerLayer;
       }
     }
     if (!heaviest)
@@ -113,6 +130,7 @@ std::vector<std::string> BlockCounter::heaviestChain(const Block& block) {
     chain.push_back(heaviest->name);
     seen.insert(heaviest);
     current = heaviest;
+    currentLayer = heaviestLayer;
   }
   return chain;
 }

@@ -7,6 +7,7 @@
 
 #include "block_table.h"
 #include "entity.h"
+#include "entity_selection.h"
 
 namespace dxfprep {
 
@@ -23,25 +24,35 @@ EntityCount countPlus(EntityCount a, EntityCount b);
 // since their vertices depend on the approximation. Each block is counted
 // once, its nested blocks by multiplication; a block that refers to itself
 // or nests too deep counts nothing here, since drawing it is an error.
+// What the selection leaves out counts nothing; since that depends on the
+// layer a block is drawn on (its entities on layer 0 take it), a block is
+// counted once per such layer.
 class BlockCounter {
  public:
-  explicit BlockCounter(const BlockTable& blocks) : blocks_(blocks) {}
+  BlockCounter(const BlockTable& blocks, const EntitySelection& selection)
+      : blocks_(blocks), selection_(selection) {}
 
-  EntityCount fewestOutputs(const Block& block);
+  // The block drawn on the layer `layer`.
+  EntityCount fewestOutputs(const Block& block, const std::string& layer);
   // The block and, step by step, the nested block that adds most to its
   // count, down to one that inserts nothing.
-  std::vector<std::string> heaviestChain(const Block& block);
+  std::vector<std::string> heaviestChain(const Block& block,
+                                         const std::string& layer);
 
  private:
-  EntityCount countBlock(const Block& block, size_t depth);
+  EntityCount countBlock(const Block& block, const std::string& layer,
+                         size_t depth);
   EntityCount countEntity(const Entity& entity, EntitySource& source,
-                          size_t depth);
-  // The block an INSERT or DIMENSION draws and how often; nullptr if none.
-  const Block* drawnBlock(const Entity& entity, long& copies) const;
+                          const std::string& layer, size_t depth);
+  // The block that an entity drawn in a block on `layer` draws, how often
+  // and on which layer; nullptr if none.
+  const Block* drawnBlock(const Entity& entity, const std::string& layer,
+                          long& copies, std::string& innerLayer) const;
 
   const BlockTable& blocks_;
+  const EntitySelection& selection_;
   long generation_ = -1;
-  std::map<const Block*, EntityCount> counted_;
+  std::map<std::pair<const Block*, std::string>, EntityCount> counted_;
   std::set<const Block*> open_;
 };
 

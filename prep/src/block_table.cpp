@@ -1,19 +1,8 @@
 #include "block_table.h"
 
-#include <algorithm>
-#include <cctype>
+#include "folded_name.h"
 
 namespace dxfprep {
-namespace {
-
-std::string foldedName(std::string name) {
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) {
-    return static_cast<char>(std::toupper(c));
-  });
-  return name;
-}
-
-}  // namespace
 
 void BlockTable::readSection(GroupReader& reader) {
   ++generation_;

@@ -5,6 +5,7 @@
 #include "contour_chains.h"
 #include "move_order.h"
 #include "nesting.h"
+#include "report.h"
 
 namespace dxfprep {
 namespace {
@@ -81,7 +82,8 @@ OrderSummary writeInOrder(const std::vector<DrawnShape>& shapes,
 }
 
 void OrderSummary::print(std::ostream& out, const std::string& program) const {
-  out << program << ": ordered " << closed + open << " contours (" << closed
+  out << program << ": ordered "
+      << countOf(closed + open, "contour", "contours") << " (" << closed
       << " closed, " << open << " open)\n"
       << program << ": moves between them: " << formatLength(movesBefore)
       << " before, " << formatLength(movesAfter) << " after\n";

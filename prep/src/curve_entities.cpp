@@ -1,5 +1,6 @@
 #include "curve_entities.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "angles.h"
@@ -50,6 +51,21 @@ MapResult convertSpline(const Entity& entity, const Affine& placement,
   bool closed = vertices.size() > 2 &&
                 length(vertices.front().point - vertices.back().point) == 0;
   return mapper.approximation(std::move(approximation), closed);
+}
+
+MapResult convertHelix(const Entity& entity, const Affine& placement,
+                       PlanarMapper& mapper, double tolerance) {
+  // The helix's own groups reuse the codes of control points (10) and
+  // knots (40); they start with the subclass marker or, without one, with
+  // the version (90), which a spline has not.
+  Entity spline = entity;
+  auto helixPart = std::find_if(
+      spline.groups.begin(), spline.groups.end(), [](const Group& group) {
+        return group.code == 90 ||
+               (group.code == 100 && group.trimmedValue() == "AcDbHelix");
+      });
+  spline.groups.erase(helixPart, spline.groups.end());
+  return convertSpline(spline, placement, mapper, tolerance);
 }
 
 }  // namespace dxfprep

@@ -11,5 +11,9 @@ MapResult convertEllipse(const Entity& entity, const Affine& placement,
                          PlanarMapper& mapper);
 MapResult convertSpline(const Entity& entity, const Affine& placement,
                         PlanarMapper& mapper, double tolerance);
+// A HELIX is a spline with the groups of its axis, radius and turns after
+// those of the spline: its spline, seen from above, is approximated.
+MapResult convertHelix(const Entity& entity, const Affine& placement,
+                       PlanarMapper& mapper, double tolerance);
 
 }  // namespace dxfprep

@@ -3,12 +3,19 @@
 #include <charconv>
 #include <cstdio>
 
+#include "report.h"
+
 namespace dxfprep {
 
 std::string formatNumber(double value) {
   char buffer[32];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
+}
+
+std::string RecordCounts::text() const {
+  return groupedNumber(lines) + " L, " + groupedNumber(arcs) + " A and " +
+         groupedNumber(circles) + " C records";
 }
 
 DxfWriter::DxfWriter(std::ostream& out) : out_(out) {}
@@ -45,6 +52,7 @@ void DxfWriter::line(Vec2 start, Vec2 end) {
   group(11, end.x);
   group(21, end.y);
   ++written_;
+  ++records_.lines;
 }
 
 void DxfWriter::arc(Vec2 centre, double radius, double startDegrees,
@@ -56,6 +64,7 @@ void DxfWriter::arc(Vec2 centre, double radius, double startDegrees,
   group(50, startDegrees);
   group(51, endDegrees);
   ++written_;
+  ++records_.arcs;
 }
 
 void DxfWriter::circle(Vec2 centre, double radius) {
@@ -64,19 +73,27 @@ void DxfWriter::circle(Vec2 centre, double radius) {
   group(20, centre.y);
   group(40, radius);
   ++written_;
+  ++records_.circles;
 }
 
 void DxfWriter::polyline(const std::vector<PolyVertex>& vertices, bool closed) {
   group(0, "POLYLINE");
   group(66, "1");
   group(70, closed ? "1" : "0");
-  for (const PolyVertex& vertex : vertices) {
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const PolyVertex& vertex = vertices[i];
     group(0, "VERTEX");
     group(10, vertex.point.x);
     group(20, vertex.point.y);
     if (vertex.bulge != 0)
       group(42, vertex.bulge);
+    // Each vertex after the first ends a segment, shaped by the bulge of
+    // the one before; a closed polyline's last bulge shapes its closing one.
+    if (i > 0)
+      ++(vertices[i - 1].bulge != 0 ? records_.arcs : records_.lines);
   }
+  if (closed && !vertices.empty())
+    ++(vertices.back().bulge != 0 ? records_.arcs : records_.lines);
   group(0, "SEQEND");
   ++written_;
 }

@@ -7,6 +7,21 @@
 
 namespace dxfprep {
 
+// The records the converter makes of a drawing: one L per LINE, one A per
+// ARC, one C per CIRCLE, and per polyline segment (a closed polyline's
+// closing segment too) an A where it has a bulge, else an L.
+struct RecordCounts {
+  long long lines = 0;
+  long long arcs = 0;
+  long long circles = 0;
+
+  long long total() const {
+    return lines + arcs + circles;
+  }
+  // "1,431 L, 92 A and 27 C records"
+  std::string text() const;
+};
+
 // The shortest text that reads back as the same double.
 std::string formatNumber(double value);
 
@@ -22,6 +37,9 @@ class DxfWriter : public ShapeSink {
   long entitiesWritten() const {
     return written_;
   }
+  const RecordCounts& records() const {
+    return records_;
+  }
 
   void line(Vec2 start, Vec2 end) override;
   void arc(Vec2 centre, double radius, double startDegrees,
@@ -35,6 +53,7 @@ class DxfWriter : public ShapeSink {
 
   std::ostream& out_;
   long written_ = 0;
+  RecordCounts records_;
 };
 
 }  // namespace dxfprep

@@ -9,31 +9,46 @@
 namespace dxfprep {
 
 EntityConverter::EntityConverter(ShapeSink& sink, Report& report,
-                                 const BlockTable& blocks, double tolerance,
-                                 long long maxEntities)
+                                 const BlockTable& blocks,
+                                 const EntitySelection& selection,
+                                 double tolerance, long long maxEntities)
     : budget_(sink, maxEntities, openBlocks_),
       report_(report),
       blocks_(blocks),
-      counter_(blocks),
+      selection_(selection),
+      counter_(blocks, selection),
       tolerance_(tolerance),
       mapper_(budget_, tolerance) {}
 
 void EntityConverter::convert(const Entity& entity, EntitySource& source,
-                              const Affine& placement) {
+                              const DrawContext& context) {
   budget_.setLine(entity.line);
   try {
-    dispatch(entity, source, placement);
+    dispatch(entity, source, context);
   } catch (const CurveError& error) {
     throw errorAtLine(entity.line, entity.name + ": " + error.what());
   }
 }
 
 void EntityConverter::dispatch(const Entity& entity, EntitySource& source,
-                               const Affine& placement) {
+                               const DrawContext& context) {
   const std::string& name = entity.name;
-  if (entity.integer(67, 0) == 1) {
-    leavePaperSpace(entity, source);
-  } else if (name == "LINE") {
+  if (name == "VERTEX" || name == "SEQEND")
+    return;  // stray pieces of a polyline that has ended: nothing to draw
+  std::string layer = EntitySelection::effectiveLayer(entity, context.layer);
+  if (std::optional<LeftOut> reason =
+          selection_.reasonToLeaveOut(entity, layer)) {
+    leaveOut(entity, source, *reason, layer);
+    return;
+  }
+  const Affine& placement = context.placement;
+  if (selection_.drawsBlock(name)) {
+    convertInsert(entity, source, context, layer);
+    return;
+  }
+  if (name != "MLINE")
+    listEntity(layer, name);  // an MLINE when it is drawn, at the end
+  if (name == "LINE") {
     convertLine(entity, placement);
   } else if (name == "CIRCLE") {
     convertCircle(entity, placement);
@@ -43,32 +58,47 @@ void EntityConverter::dispatch(const Entity& entity, EntitySource& source,
     convertPolyline(entity, source, placement);
   } else if (name == "LWPOLYLINE") {
     convertLightweightPolyline(entity, placement);
-  } else if (name == "ELLIPSE" || name == "SPLINE") {
-    convertCurve(entity, placement);
-  } else if (name == "INSERT" || name == "DIMENSION") {
-    convertInsert(entity, source, placement);
-  } else if (name == "VERTEX" || name == "SEQEND") {
-    // Stray pieces of a polyline that has ended: nothing to draw.
+  } else if (name == "MLINE") {
+    waitingMlines_.push_back({entity, placement, layer});
   } else {
-    if (name == "INSERT")
-      skipAttributes(entity, source);
-    report_.count(name, Outcome::kLeftOut);
+    convertCurve(entity, placement);
   }
+}
+
+void EntityConverter::listEntity(const std::string& layer,
+                                 const std::string& kind) {
+  if (listing_ && listedDepth_ == 0)
+    listing_->attribute(layer, kind);
+}
+
+void EntityConverter::finish(const MlineStyles& styles) {
+  for (const WaitingMline& waiting : waitingMlines_) {
+    budget_.setLine(waiting.entity.line);
+    listEntity(waiting.layer, "MLINE");
+    MapResult result =
+        drawMline(waiting.entity, styles, waiting.placement, mapper_);
+    record("MLINE", result, false);
+  }
+  waitingMlines_.clear();
 }
 
 void EntityConverter::record(const std::string& type, const MapResult& result,
                              bool exact) {
   if (result.raisedTolerance > 0)
     report_.toleranceRaised(type, tolerance_, result.raisedTolerance);
+  if (result.straightened > 0)
+    report_.straightened(type, result.straightened);
   switch (result.kind) {
     case MapKind::kExact:
-      report_.count(type, exact ? Outcome::kCopied : Outcome::kConverted);
+      report_.count(type, exact && result.straightened == 0
+                              ? Outcome::kCopied
+                              : Outcome::kConverted);
       break;
     case MapKind::kApproximated:
       report_.count(type, Outcome::kApproximated, result.segments);
       break;
     case MapKind::kDropped:
-      report_.count(type, Outcome::kLeftOut);
+      report_.leftOut(type, LeftOut::kDrawsNothing);
       break;
   }
 }
@@ -124,46 +154,60 @@ void EntityConverter::convertLightweightPolyline(const Entity& entity,
 
 void EntityConverter::convertCurve(const Entity& entity,
                                    const Affine& placement) {
-  MapResult result =
-      entity.name == "ELLIPSE"
-          ? convertEllipse(entity, placement, mapper_)
-          : convertSpline(entity, placement, mapper_, tolerance_);
+  MapResult result;
+  if (entity.name == "ELLIPSE") {
+    result = convertEllipse(entity, placement, mapper_);
+  } else if (entity.name == "HELIX") {
+    result = convertHelix(entity, placement, mapper_, tolerance_);
+  } else {
+    result = convertSpline(entity, placement, mapper_, tolerance_);
+  }
   record(entity.name, result, false);
 }
 
-// A DIMENSION draws its block as it stands, an INSERT places copies of it.
+// A dimension draws its block as it stands, an INSERT places copies of it.
 void EntityConverter::convertInsert(const Entity& entity, EntitySource& source,
-                                    const Affine& placement) {
+                                    const DrawContext& context,
+                                    const std::string& layer) {
   if (entity.name == "INSERT")
     skipAttributes(entity, source);
   const Block* block = blocks_.find(entity.text(2));
   if (!block) {
-    report_.count(entity.name, Outcome::kLeftOut);
+    report_.leftOut(entity.name, LeftOut::kNoSuchBlock);
     return;
   }
-  if (entity.name == "DIMENSION") {
-    checkExplosion(entity, *block, 1);
-    explodeBlock(*block, placement, entity.line);
+  // A dimension is listed as a whole, with all it draws.
+  bool listedWhole = entity.name != "INSERT";
+  if (listedWhole) {
+    listEntity(layer, entity.name);
+    ++listedDepth_;
+  }
+  if (entity.name != "INSERT") {
+    checkExplosion(entity, *block, 1, layer);
+    explodeBlock(*block, {context.placement, &layer}, entity.line);
   } else {
     InsertArray array(entity, *block);
-    checkExplosion(entity, *block, array.copies());
+    checkExplosion(entity, *block, array.copies(), layer);
     for (long copy = 0; copy < array.copies(); ++copy) {
-      explodeBlock(*block, compose(placement, array.placement(copy)),
+      explodeBlock(*block,
+                   {compose(context.placement, array.placement(copy)), &layer},
                    entity.line);
     }
   }
+  if (listedWhole)
+    --listedDepth_;
   report_.count(entity.name, Outcome::kExploded);
 }
 
 // Before a block is drawn: at the least what it would write must fit.
 void EntityConverter::checkExplosion(const Entity& entity, const Block& block,
-                                     long copies) {
+                                     long copies, const std::string& layer) {
   EntityCount least = countTimes(static_cast<EntityCount>(copies),
-                                 counter_.fewestOutputs(block));
+                                 counter_.fewestOutputs(block, layer));
   if (least <= budget_.left())
     return;
   std::vector<std::string> chain = openBlocks_;
-  for (std::string& name : counter_.heaviestChain(block))
+  for (std::string& name : counter_.heaviestChain(block, layer))
     chain.push_back(std::move(name));
   throw errorAtLine(entity.line, "the " + entity.name + " of " +
                                      quoted(block.name) +
@@ -174,8 +218,8 @@ void EntityConverter::checkExplosion(const Entity& entity, const Block& block,
                                      blockChainText(chain));
 }
 
-void EntityConverter::explodeBlock(const Block& block, const Affine& placement,
-                                   long line) {
+void EntityConverter::explodeBlock(const Block& block,
+                                   const DrawContext& context, long line) {
   for (const std::string& open : openBlocks_) {
     if (open == block.name) {
       throw errorAtLine(line, "block " + quoted(block.name) +
@@ -190,19 +234,22 @@ void EntityConverter::explodeBlock(const Block& block, const Affine& placement,
   openBlocks_.push_back(block.name);
   VectorSource source(block.entities);
   while (std::optional<Entity> entity = source.next()) {
-    convert(*entity, source, placement);
+    convert(*entity, source, context);
   }
   openBlocks_.pop_back();
 }
 
-// Title blocks and viewports of a layout: not part of the part itself.
-void EntityConverter::leavePaperSpace(const Entity& entity,
-                                      EntitySource& source) {
+// What is left out still owns the entities that follow it: a POLYLINE its
+// vertices, an INSERT its attributes.
+void EntityConverter::leaveOut(const Entity& entity, EntitySource& source,
+                               LeftOut reason, const std::string& layer) {
   if (entity.name == "POLYLINE")
     readPolyline(entity, source);
   if (entity.name == "INSERT")
     skipAttributes(entity, source);
-  report_.count(entity.name + " in paper space", Outcome::kLeftOut);
+  if (reason != LeftOut::kPaperSpace && entity.name != "INSERT")
+    listEntity(layer, entity.name);
+  report_.leftOut(entity.name, reason);
 }
 
 // An INSERT with attributes is followed by ATTRIB entities and a SEQEND.
@@ -217,7 +264,7 @@ void EntityConverter::skipAttributes(const Entity& insert,
     }
     if (next->name != "ATTRIB")
       return;
-    report_.count("ATTRIB", Outcome::kLeftOut);
+    report_.leftOut("ATTRIB", LeftOut::kKindNotDrawn);
     source.next();
   }
 }

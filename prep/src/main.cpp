@@ -1,19 +1,19 @@
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <map>
 #include <new>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "contour_order.h"
-#include "drawn_shapes.h"
 #include "dxf_error.h"
-#include "dxf_writer.h"
-#include "input_file.h"
-#include "line_reader.h"
 #include "options.h"
 #include "output_file.h"
-#include "prepare.h"
 #include "report.h"
+#include "run_drawing.h"
 
 namespace {
 
@@ -22,53 +22,115 @@ constexpr const char* kVersion = "dxfprep 1.0.0";
 
 constexpr int kUsageError = 1;
 constexpr int kFileError = 2;
+constexpr int kNothingToConvert = 3;
 
-// The input is opened first, so that the output can be checked against it;
-// the output before any reading, so that a name that cannot be written is
-// refused at once. Until commit nothing reaches the output's name.
-int run(const dxfprep::CommandLine& commandLine) {
-  std::string inputName = dxfprep::inputDisplayName(commandLine.input);
-  try {
-    dxfprep::InputFile input(commandLine.input);
-    companion::OutputFile output(commandLine.output, input.identity());
-    dxfprep::LineReader lines(input.descriptor());
-    dxfprep::DxfWriter writer(output.stream());
-    dxfprep::Report report;
-    writer.begin();
-    // Ordering needs the whole drawing; without it each entity is written
-    // as soon as it is made.
-    dxfprep::ShapeCollector drawing;
-    dxfprep::ShapeSink& sink =
-        commandLine.order ? static_cast<dxfprep::ShapeSink&>(drawing) : writer;
-    dxfprep::prepareDrawing(lines, sink, report,
-                            {.tolerance = commandLine.tolerance,
-                             .maxEntities = commandLine.maxEntities});
-    std::optional<dxfprep::OrderSummary> order;
-    if (commandLine.order) {
-      order = dxfprep::writeInOrder(
-          drawing.shapes(),
-          {.join = commandLine.join, .anyStart = commandLine.anyStart}, writer);
-    }
-    writer.end();
-    output.commit();
-    if (!commandLine.quiet) {
-      report.print(std::cerr, kProgram);
-      if (order)
-        order->print(std::cerr, kProgram);
-      std::cerr << kProgram << ": wrote " << writer.entitiesWritten()
-                << " entities to " << output.displayName() << '\n';
-    }
-  } catch (const dxfprep::DxfError& error) {
-    std::cerr << kProgram << ": " << inputName << ": " << error.what() << '\n';
-    return kFileError;
-  } catch (const dxfprep::FileError& error) {
-    std::cerr << kProgram << ": " << error.what() << '\n';
-    return kFileError;
-  } catch (const companion::OutputError& error) {
-    std::cerr << kProgram << ": " << error.what() << '\n';
+int statusOf(const dxfprep::DrawingOutcome& outcome) {
+  switch (outcome.kind) {
+    case dxfprep::DrawingOutcome::Kind::kWritten:
+      return 0;
+    case dxfprep::DrawingOutcome::Kind::kFailed:
+      return kFileError;
+    case dxfprep::DrawingOutcome::Kind::kNothingRefused:
+      return kNothingToConvert;
+  }
+  return kFileError;
+}
+
+int runOne(const dxfprep::CommandLine& commandLine) {
+  dxfprep::DrawingOutcome outcome = dxfprep::prepareOne(
+      commandLine, commandLine.inputs.front(), commandLine.output,
+      commandLine.quiet ? nullptr : &std::cerr, {});
+  if (outcome.kind == dxfprep::DrawingOutcome::Kind::kFailed)
+    std::cerr << kProgram << ": " << outcome.error << '\n';
+  else if (outcome.nothingToConvert)
+    std::cerr << kProgram << ": " << dxfprep::kNothingToConvert << '\n';
+  return statusOf(outcome);
+}
+
+// FOLDER/NAME.dat (or .dxf) for the input NAME.dxf.
+std::string outputInFolder(const dxfprep::CommandLine& commandLine,
+                           const std::string& input) {
+  std::string folder = commandLine.outputFolder;
+  if (folder.back() != '/')
+    folder += '/';
+  bool dat = commandLine.to != dxfprep::CommandLine::OutputKind::kDxf;
+  return folder + std::filesystem::path(input).stem().string() +
+         (dat ? ".dat" : ".dxf");
+}
+
+// Several drawings, each into the folder: one line per drawing as it is
+// done, and a summary. A drawing that fails does not stop the others.
+int runBatch(const dxfprep::CommandLine& commandLine) {
+  const std::vector<std::string>& inputs = commandLine.inputs;
+  struct stat folder;
+  bool found = stat(commandLine.outputFolder.c_str(), &folder) == 0;
+  if (!found || !S_ISDIR(folder.st_mode)) {
+    std::string reason = found ? "not a folder" : std::strerror(errno);
+    std::cerr << kProgram << ": cannot write into '" << commandLine.outputFolder
+              << "': " << reason << '\n';
     return kFileError;
   }
-  return 0;
+  std::vector<std::string> outputs;
+  std::map<std::string, std::string> inputOf;
+  for (const std::string& input : inputs) {
+    std::string output = outputInFolder(commandLine, input);
+    auto [earlier, fresh] = inputOf.emplace(output, input);
+    if (!fresh) {
+      std::cerr << kProgram << ": '" << earlier->second << "' and '" << input
+                << "' would both be written to '" << output << "'\n";
+      return kUsageError;
+    }
+    outputs.push_back(output);
+  }
+  std::vector<companion::FileIdentity> identities;
+  for (const std::string& input : inputs) {
+    if (std::optional<companion::FileIdentity> identity =
+            companion::identityOfPath(input)) {
+      identities.push_back(*identity);
+    }
+  }
+  long written = 0, failed = 0, refused = 0;
+  int status = 0;
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    std::string place =
+        std::to_string(i + 1) + "/" + std::to_string(inputs.size()) + " ";
+    dxfprep::DrawingOutcome outcome = dxfprep::prepareOne(
+        commandLine, inputs[i], outputs[i], nullptr, identities);
+    int drawingStatus = statusOf(outcome);
+    if (drawingStatus == kFileError || status == 0)
+      status = drawingStatus;
+    switch (outcome.kind) {
+      case dxfprep::DrawingOutcome::Kind::kFailed:
+        ++failed;
+        std::cerr << kProgram << ": " << place << outcome.error << '\n';
+        continue;
+      case dxfprep::DrawingOutcome::Kind::kNothingRefused:
+        ++refused;
+        break;
+      case dxfprep::DrawingOutcome::Kind::kWritten:
+        ++written;
+        if (!commandLine.quiet) {
+          std::cerr << kProgram << ": " << place << inputs[i] << " -> "
+                    << outcome.outputName << ": " << outcome.records.text()
+                    << '\n';
+        }
+        break;
+    }
+    if (outcome.nothingToConvert) {
+      std::cerr << kProgram << ": " << place << inputs[i] << ": "
+                << dxfprep::kNothingToConvert << '\n';
+    }
+  }
+  if (!commandLine.quiet) {
+    std::cerr << kProgram << ": "
+              << dxfprep::countOf(static_cast<long long>(inputs.size()),
+                                  "drawing", "drawings")
+              << ": " << written << " written, " << failed << " failed";
+    if (refused)
+      std::cerr << ", " << refused << " not written (nothing to convert)";
+    std::cerr << '\n';
+  }
+  return status;
 }
 
 int runCommandLine(int argc, char** argv) {
@@ -79,17 +141,22 @@ int runCommandLine(int argc, char** argv) {
               << "Try 'dxfprep --help' for more information.\n";
     return kUsageError;
   }
-  switch (parsed.commandLine->action) {
+  const dxfprep::CommandLine& commandLine = *parsed.commandLine;
+  switch (commandLine.action) {
     case dxfprep::CommandLine::Action::kHelp:
       std::cout << dxfprep::kUsage;
       return 0;
     case dxfprep::CommandLine::Action::kVersion:
       std::cout << kVersion << '\n';
       return 0;
+    case dxfprep::CommandLine::Action::kListLayers:
+      return dxfprep::listLayers(commandLine);
     case dxfprep::CommandLine::Action::kRun:
       break;
   }
-  return run(*parsed.commandLine);
+  if (!commandLine.outputFolder.empty())
+    return runBatch(commandLine);
+  return runOne(commandLine);
 }
 
 }  // namespace

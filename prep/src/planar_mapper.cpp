@@ -8,8 +8,40 @@ namespace dxfprep {
 namespace {
 
 constexpr double kRelativeSlack = 1e-12;
+// Of the tolerance, how far a straightened arc may depart from its chord.
+constexpr double kStraightShare = 1e-3;
+
+// Makes the arcs straight that isNearlyStraight picks; returns how many.
+long straightenFlatArcs(std::vector<PolyVertex>& vertices, bool closed,
+                        double tolerance) {
+  long straightened = 0;
+  size_t segments = closed ? vertices.size() : vertices.size() - 1;
+  for (size_t i = 0; i < segments; ++i) {
+    PolyVertex& from = vertices[i];
+    Vec2 to = vertices[(i + 1) % vertices.size()].point;
+    if (from.bulge != 0 &&
+        isNearlyStraight(from.point, to, from.bulge, tolerance)) {
+      from.bulge = 0;
+      ++straightened;
+    }
+  }
+  return straightened;
+}
 
 }  // namespace
+
+bool isNearlyStraight(Vec2 a, Vec2 b, double bulge, double tolerance) {
+  // The sagitta of an arc is half its chord times its bulge.
+  double sagitta = std::fabs(bulge) * length(b - a) / 2;
+  if (!(sagitta < kStraightShare * tolerance))
+    return false;
+  double g = (1 - bulge * bulge) * 0.25 / bulge;
+  Vec2 centre{(a.x + b.x) / 2 + g * (a.y - b.y),
+              (a.y + b.y) / 2 + g * (b.x - a.x)};
+  double distance = length(centre);
+  // A centre beyond the range of a double is farther than any.
+  return !std::isfinite(distance) || distance > kFarthestCentre;
+}
 
 PlaneView viewOf(const Affine& map) {
   PlaneView view;
@@ -86,8 +118,10 @@ MapResult PlanarMapper::polyline(const Affine& map,
       double bulge = view.mirrored ? -vertex.bulge : vertex.bulge;
       flat.push_back({flatten(map.apply(vertex.point)), bulge});
     }
+    MapResult result;
+    result.straightened = straightenFlatArcs(flat, closed, tolerance_);
     sink_.polyline(flat, closed);
-    return {};
+    return result;
   }
   // Seen askew, the arcs of the polyline are elliptic: each is replaced by
   // its approximation.

@@ -5,6 +5,74 @@
 #include <vector>
 
 namespace dxfprep {
+namespace {
+
+const char* reasonText(int reason) {
+  switch (static_cast<LeftOut>(reason)) {
+    case LeftOut::kHiddenLayer:
+      return "on a hidden layer";
+    case LeftOut::kLayerNotChosen:
+      return "on a layer not chosen";
+    case LeftOut::kAnnotation:
+      return "annotation";
+    case LeftOut::kPaperSpace:
+      return "in paper space";
+    case LeftOut::kKindNotDrawn:
+      return "kind not drawn";
+    case LeftOut::kDrawsNothing:
+      return "draws nothing";
+    case LeftOut::kNoSuchBlock:
+      return "block not defined";
+  }
+  return "";
+}
+
+std::string shortNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+// "1 left out (annotation)", "3 left out (2 on a hidden layer, 1 in paper
+// space)"; empty when none.
+std::string leftOutText(const long (&counts)[kLeftOutReasons]) {
+  long all = 0;
+  int kinds = 0;
+  for (long count : counts) {
+    all += count;
+    kinds += count != 0;
+  }
+  if (all == 0)
+    return std::string();
+  std::string reasons;
+  for (int reason = 0; reason < kLeftOutReasons; ++reason) {
+    if (counts[reason] == 0)
+      continue;
+    reasons += reasons.empty() ? "" : ", ";
+    if (kinds > 1)
+      reasons += std::to_string(counts[reason]) + " ";
+    reasons += reasonText(reason);
+  }
+  return std::to_string(all) + " left out (" + reasons + ")";
+}
+
+}  // namespace
+
+std::string countOf(long long count, const std::string& one,
+                    const std::string& many) {
+  return groupedNumber(count) + " " + (count == 1 ? one : many);
+}
+
+std::string groupedNumber(long long value) {
+  std::string digits = std::to_string(value < 0 ? -value : value);
+  std::string grouped;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0)
+      grouped += ',';
+    grouped += digits[i];
+  }
+  return value < 0 ? "-" + grouped : grouped;
+}
 
 void Report::count(const std::string& type, Outcome outcome, long segments) {
   Counts& counts = byType_[type];
@@ -22,10 +90,15 @@ void Report::count(const std::string& type, Outcome outcome, long segments) {
       ++counts.approximated;
       counts.segments += segments;
       break;
-    case Outcome::kLeftOut:
-      ++counts.leftOut;
-      break;
   }
+}
+
+void Report::leftOut(const std::string& type, LeftOut reason) {
+  ++byType_[type].leftOut[static_cast<int>(reason)];
+}
+
+void Report::straightened(const std::string& type, long arcs) {
+  byType_[type].straightened += arcs;
 }
 
 void Report::toleranceRaised(const std::string& type, double asked,
@@ -35,16 +108,6 @@ void Report::toleranceRaised(const std::string& type, double asked,
   counts.asked = asked;
   counts.coarsest = std::fmax(counts.coarsest, met);
 }
-
-namespace {
-
-std::string shortNumber(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
-  return text;
-}
-
-}  // namespace
 
 long Report::total(Outcome outcome) const {
   long sum = 0;
@@ -62,11 +125,15 @@ long Report::total(Outcome outcome) const {
       case Outcome::kApproximated:
         sum += counts.approximated;
         break;
-      case Outcome::kLeftOut:
-        sum += counts.leftOut;
-        break;
     }
   }
+  return sum;
+}
+
+long Report::totalLeftOut(LeftOut reason) const {
+  long sum = 0;
+  for (const auto& [type, counts] : byType_)
+    sum += counts.leftOut[static_cast<int>(reason)];
   return sum;
 }
 
@@ -85,16 +152,22 @@ void Report::print(std::ostream& out, const std::string& program) const {
     }
     if (counts.approximated) {
       parts.push_back(std::to_string(counts.approximated) + " approximated (" +
-                      std::to_string(counts.segments) + " segments)");
+                      countOf(counts.segments, "segment", "segments") + ")");
     }
-    if (counts.leftOut) {
-      parts.push_back(std::to_string(counts.leftOut) + " left out");
-    }
+    std::string leftOut = leftOutText(counts.leftOut);
+    if (!leftOut.empty())
+      parts.push_back(leftOut);
     out << program << ": " << type << ":";
     for (size_t i = 0; i < parts.size(); ++i) {
       out << (i == 0 ? " " : ", ") << parts[i];
     }
     out << '\n';
+    if (counts.straightened) {
+      out << program << ": " << type << ": "
+          << countOf(counts.straightened, "arc", "arcs")
+          << " written straight: flatter than a thousandth of the tolerance, "
+             "with centres too far out to be written\n";
+    }
     if (counts.raised) {
       out << program << ": " << type << ": tolerance raised from "
           << shortNumber(counts.asked) << " to " << shortNumber(counts.coarsest)

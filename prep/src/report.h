@@ -6,18 +6,35 @@
 
 namespace dxfprep {
 
-enum class Outcome { kCopied, kConverted, kExploded, kApproximated, kLeftOut };
+enum class Outcome { kCopied, kConverted, kExploded, kApproximated };
+
+// Why an entity of the input does not reach the output.
+enum class LeftOut {
+  kHiddenLayer,     // its layer is off or frozen, or it is Defpoints
+  kLayerNotChosen,  // --layers or --exclude-layers
+  kAnnotation,      // dimensions, leaders, tolerances
+  kPaperSpace,      // title blocks and viewports of a layout
+  kKindNotDrawn,    // text, hatches, points, images, ...
+  kDrawsNothing,    // a polyline of fewer than two vertices and the like
+  kNoSuchBlock,     // a reference to a block that is not defined
+};
+inline constexpr int kLeftOutReasons = 7;
 
 // Counts, per entity type, what became of the entities of the input, so that
-// the user sees what the machine will not get.
+// the user sees what the machine will not get and why.
 class Report {
  public:
   void count(const std::string& type, Outcome outcome, long segments = 0);
+  void leftOut(const std::string& type, LeftOut reason);
+  // Arcs of the type that bend too little to be told from their chords, and
+  // whose centres lie too far out to be written, made straight.
+  void straightened(const std::string& type, long arcs);
   // An approximation of an entity of the type met `met`, coarser than the
   // `asked` tolerance, which its coordinates cannot carry.
   void toleranceRaised(const std::string& type, double asked, double met);
   void print(std::ostream& out, const std::string& program) const;
   long total(Outcome outcome) const;
+  long totalLeftOut(LeftOut reason) const;
 
  private:
   struct Counts {
@@ -26,12 +43,19 @@ class Report {
     long exploded = 0;
     long approximated = 0;
     long segments = 0;
-    long leftOut = 0;
+    long leftOut[kLeftOutReasons] = {};
+    long straightened = 0;
     long raised = 0;  // approximations with the tolerance raised
     double asked = 0;
     double coarsest = 0;  // the largest tolerance met instead
   };
   std::map<std::string, Counts> byType_;
 };
+
+// "1 entity", "2 entities": the count and the word it takes.
+std::string countOf(long long count, const std::string& one,
+                    const std::string& many);
+// The number with its thousands set apart: 1,431.
+std::string groupedNumber(long long value);
 
 }  // namespace dxfprep

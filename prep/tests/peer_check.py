@@ -5,7 +5,8 @@ Generates drawings with ezdxf, runs dxfprep on them and reads input and
 output back with ezdxf: the output must load without errors, hold only the
 entity kinds the converter reads, and draw the same geometry. Exact
 conversions must agree within 1e-9 relative; approximated curves within the
-tolerance.
+tolerance. Drawings on layers that are off, frozen or Defpoints must give
+what the library shows of them, and MLINEs what it explodes them into.
 
 Usage: peer_check.py DXFPREP WORK_DIR    (exit 77 when ezdxf is missing)
 """
@@ -274,6 +275,120 @@ def check_within_tolerance(dxfprep, work, name, seed):
     return away, missed
 
 
+# ---- layers: what a CAD program shows -----------------------------------
+
+LAYERS = ["0", "CUT", "MARKS", "OFF", "FROZEN", "Defpoints"]
+HIDDEN = {"OFF", "FROZEN", "DEFPOINTS"}
+
+
+def add_layered_drawing(doc, rng):
+    doc.layers.add("CUT")
+    doc.layers.add("MARKS")
+    doc.layers.add("OFF").off()
+    doc.layers.add("FROZEN").freeze()
+    if "Defpoints" not in doc.layers:
+        doc.layers.add("Defpoints")
+    part = doc.blocks.new("PART")
+    for _ in range(6):
+        attribs = {"layer": rng.choice(["0", "0", "CUT", "FROZEN"])}
+        part.add_line((coordinate(rng) / 50, coordinate(rng) / 50),
+                      (coordinate(rng) / 50, coordinate(rng) / 50), dxfattribs=attribs)
+        part.add_arc((coordinate(rng) / 50, coordinate(rng) / 50), rng.uniform(1, 5),
+                     rng.uniform(0, 360), rng.uniform(0, 360), dxfattribs=attribs)
+    msp = doc.modelspace()
+    for _ in range(40):
+        attribs = {"layer": rng.choice(LAYERS)}
+        kind = rng.choice(["line", "circle", "insert"])
+        if kind == "line":
+            msp.add_line((coordinate(rng), coordinate(rng)),
+                         (coordinate(rng), coordinate(rng)), dxfattribs=attribs)
+        elif kind == "circle":
+            msp.add_circle((coordinate(rng), coordinate(rng)), rng.uniform(1, 50),
+                           dxfattribs=attribs)
+        else:
+            attribs["rotation"] = rng.uniform(0, 360)
+            msp.add_blockref("PART", (coordinate(rng), coordinate(rng)), dxfattribs=attribs)
+
+
+def shown_entities(doc, chosen=None):
+    """The drawn entities as the library explodes them, on the layers that
+    are shown: an entity on layer 0 in a block takes the reference's layer,
+    a reference on a hidden layer hides all it holds."""
+    for entity in doc.modelspace():
+        layer = entity.dxf.layer
+        if layer.upper() in HIDDEN:
+            continue
+        parts = [(entity, layer)]
+        if entity.dxftype() == "INSERT":
+            parts = [(part, layer if part.dxf.layer == "0" else part.dxf.layer)
+                     for part in entity.virtual_entities()]
+        for part, part_layer in parts:
+            if part_layer.upper() in HIDDEN:
+                continue
+            if chosen is None or part_layer.upper() in chosen:
+                yield part
+
+
+def check_layers(dxfprep, work, name, seed, options, chosen):
+    source, target = work / f"{name}.dxf", work / f"{name}.out.dxf"
+    doc = ezdxf.new("R2000")
+    add_layered_drawing(doc, random.Random(seed))
+    doc.saveas(source)
+    subprocess.run([dxfprep, "--quiet", *options, str(source), str(target)], check=True)
+    expected = [p for e in shown_entities(doc, chosen) for p in primitives(e)]
+    got = [p for e in load_output(target).modelspace() for p in primitives(e)]
+    unmatched = match_primitives(expected, got)
+    if unmatched:
+        raise AssertionError(f"{name}: {len(unmatched)} primitives without a match, "
+                             f"such as {unmatched[0]}")
+    return len(expected)
+
+
+# ---- MLINE: its element lines and caps ------------------------------------
+
+def add_mlines(doc, rng):
+    msp = doc.modelspace()
+    flags = [0, 2 | 16 | 256, 64 | 1024, 2 | 32 | 64 | 512 | 1024]
+    for index, offsets in enumerate([[0.5, -0.5], [1, 0, -1], [1.5, 0.5, -0.5, -1.5]]):
+        for flag in flags:
+            copy = doc.mline_styles.new(f"STYLE{index}_{flag}")
+            for offset in offsets:
+                copy.elements.append(offset)
+            copy.dxf.flags = flag
+            # Gentle corners: a sharp one puts its miter points far out.
+            closed = rng.random() < 0.3
+            origin = (coordinate(rng) / 20, coordinate(rng) / 20)
+            if closed:
+                corners = rng.randint(3, 6)
+                points = [(origin[0] + 10 * math.cos(2 * math.pi * k / corners),
+                           origin[1] + 10 * math.sin(2 * math.pi * k / corners))
+                          for k in range(corners)]
+            else:
+                points = [(origin[0] + 8 * k, origin[1] + rng.uniform(-3, 3))
+                          for k in range(rng.randint(2, 5))]
+            msp.add_mline(points, close=closed,
+                          dxfattribs={"style_name": copy.dxf.name,
+                                      "scale_factor": rng.choice([1, 2.5])})
+
+
+def check_mlines(dxfprep, work, name, seed):
+    source, target = work / f"{name}.dxf", work / f"{name}.out.dxf"
+    doc = ezdxf.new("R2000")
+    add_mlines(doc, random.Random(seed))
+    doc.saveas(source)
+    subprocess.run([dxfprep, "--quiet", "--tolerance", str(CURVE_TOLERANCE),
+                    str(source), str(target)], check=True)
+    reference = [part for mline in doc.modelspace() for part in mline.virtual_entities()]
+    output = list(load_output(target).modelspace())
+    truth = chains(reference, CURVE_TOLERANCE / 2)
+    ours = chains(output, CURVE_TOLERANCE)
+    away = worst_gap([p for chain in ours for p in chain], truth)
+    missed = worst_gap([p for chain in truth for p in chain], ours)
+    if max(away, missed) > CURVE_TOLERANCE * 1.01:
+        raise AssertionError(f"{name}: output strays {away}, misses {missed}")
+    return away, missed
+
+
 def main():
     dxfprep, work = sys.argv[1], pathlib.Path(sys.argv[2])
     work.mkdir(parents=True, exist_ok=True)
@@ -297,7 +412,33 @@ def main():
         except AssertionError as error:
             failures += 1
             print(f"peer_check: FAILED {error}")
-    passed = len(checks) + 2 - failures
+    layer_checks = [("layers_shown", [], None),
+                    ("layers_all", ["--all-layers"], set()),
+                    ("layers_chosen", ["--layers", "cut,marks"], {"CUT", "MARKS"})]
+    for seed, (name, options, chosen) in enumerate(layer_checks):
+        try:
+            if chosen == set():  # every layer
+                global HIDDEN
+                saved, HIDDEN = HIDDEN, set()
+                try:
+                    count = check_layers(dxfprep, work, name, seed, options, None)
+                finally:
+                    HIDDEN = saved
+            else:
+                count = check_layers(dxfprep, work, name, seed, options, chosen)
+            print(f"peer_check: {name}: {count} primitives agree")
+        except AssertionError as error:
+            failures += 1
+            print(f"peer_check: FAILED {error}")
+    for seed in range(2):
+        name = f"mlines_{seed}"
+        try:
+            away, missed = check_mlines(dxfprep, work, name, seed)
+            print(f"peer_check: {name}: within {max(away, missed):.2e} of ezdxf's MLINE lines and caps")
+        except AssertionError as error:
+            failures += 1
+            print(f"peer_check: FAILED {error}")
+    passed = len(checks) + 2 + len(layer_checks) + 2 - failures
     print(f"{passed} passed, {failures} failed")
     return 1 if failures else 0
 

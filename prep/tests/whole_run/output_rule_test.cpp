@@ -19,7 +19,7 @@ const std::string kPrepared = preparedDrawing(lineGroups(2));
 
 std::string reportFor(const std::string& output) {
   return "dxfprep: LINE: 2 copied\ndxfprep: wrote 2 entities to " + output +
-         "\n";
+         "\ndxfprep: the DAT file gets 2 L, 0 A and 0 C records\n";
 }
 
 mode_t modeOf(const fs::path& path) {

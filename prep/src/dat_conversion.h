@@ -1,0 +1,32 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+namespace dxfprep {
+
+// A file of the run's own in the system's temporary folder, without a name
+// from the start (tmpfile), so that nothing is left of it however the run
+// ends. Throws FileError when none can be made.
+class ScratchFile {
+ public:
+  ScratchFile();
+  ~ScratchFile();
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+
+  int descriptor() const;
+
+ private:
+  void* file_;  // the FILE of tmpfile
+};
+
+// Converts the prepared drawing, whole in `prepared`, into the DAT file by
+// the converter's own code, and writes the DAT file's bytes to `dat`. The
+// converter's echo of the records goes nowhere. Throws DxfError when a
+// value goes beyond the range of a double, FileError when a scratch file
+// fails.
+void convertToDat(const ScratchFile& prepared, std::ostream& dat,
+                  const std::string& datName);
+
+}  // namespace dxfprep
