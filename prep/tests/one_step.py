@@ -21,13 +21,15 @@ RECORDS = re.compile(r"the DAT file gets ([\d,]+) L, ([\d,]+) A and ([\d,]+) C r
 def drawings(work):
     """(name, input, options) for each drawing to try."""
     for case in sorted((HERE / "golden").iterdir()):
-        source = case / "input.dxf"
-        if not source.exists() or (case / "status").exists() or (case / "output").exists():
+        source = case / "files" / "input.dxf"
+        args = [a for a in (case / "args").read_text().split("\n") if a]
+        # Only the cases that prepare input.dxf into output.dxf and succeed.
+        if (not source.is_file() or args[-2:] != ["input.dxf", "output.dxf"]
+                or (case / "expected.status").read_text().strip() != "0"):
             continue
-        args = (case / "args").read_text().split("\n") if (case / "args").exists() else []
         # The report is read, so it must not be silenced.
-        yield case.name, source, [a for a in args if a and a not in ("--quiet", "-q")]
-    yield "one_step_overflow", HERE / "golden/one_step_overflow/input.dxf", []
+        yield case.name, source, [a for a in args[:-2] if a not in ("--quiet", "-q")]
+    yield "one-step-overflow", HERE / "golden/one-step-overflow/files/input.dxf", []
     for case in sorted((HERE / "end_to_end").iterdir()):
         yield "end_to_end_" + case.name, case / "input.dxf", []
     for count in (40, 300):
