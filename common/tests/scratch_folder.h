@@ -1,5 +1,5 @@
-// A fresh, empty folder for one test, and the few file helpers the tests
-// of the output rule share.
+// A fresh, empty folder for one test, and the few file helpers that the
+// companions' tests of real files share.
 #pragma once
 
 #include <sys/types.h>

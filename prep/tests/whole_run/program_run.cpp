@@ -6,10 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <fstream>
-#include <sstream>
-
 namespace {
 
 // Where the captures of a run go: beside its folder, not in it.
@@ -100,38 +96,6 @@ RunResult finishRun(pid_t child, const RunSetup& setup) {
 
 RunResult runDxfprep(const RunSetup& setup) {
   return finishRun(startRun(setup), setup);
-}
-
-fs::path scratchFolder() {
-  const testing::TestInfo* test =
-      testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(test->test_suite_name()) + "." + test->name();
-  std::replace(name.begin(), name.end(), '/', '_');
-  fs::path folder = fs::path(WHOLE_RUN_FOLDER) / name;
-  fs::remove_all(folder);
-  fs::remove_all(folder.string() + ".run");
-  fs::create_directories(folder);
-  return folder;
-}
-
-std::string readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 std::string preparedDrawing(const std::string& entityGroups) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
+#include "scratch_folder.h"
 
 struct RunSetup {
   std::vector<std::string> arguments;
@@ -38,13 +38,6 @@ RunSetup setupIn(const fs::path& folder, std::vector<std::string> arguments);
 pid_t startRun(const RunSetup& setup);
 RunResult finishRun(pid_t child, const RunSetup& setup);
 RunResult runDxfprep(const RunSetup& setup);
-
-// A fresh, empty folder for the current test under the build tree.
-fs::path scratchFolder();
-std::string readBytes(const fs::path& path);
-void writeBytes(const fs::path& path, const std::string& bytes);
-// The names in a folder, sorted.
-std::vector<std::string> namesIn(const fs::path& folder);
 
 // What dxfprep writes for a drawing of the given entity groups, laid out
 // as its output always is: the header, the entities, the end.
