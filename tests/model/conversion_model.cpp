@@ -273,17 +273,24 @@ class Model {
     return c >= '0' && c <= '9';
   }
 
+  // Both numbers start alike: blanks, then an optional sign. Gives whether
+  // the sign was a minus, with *i after it.
+  static bool skipBlanksAndSign(const std::string& text, std::size_t* i) {
+    while (*i < text.size() && isBlank(text[*i])) {
+      ++*i;
+    }
+    bool negative = *i < text.size() && text[*i] == '-';
+    if (*i < text.size() && (text[*i] == '-' || text[*i] == '+')) {
+      ++*i;
+    }
+    return negative;
+  }
+
   // Blanks, a sign, digits with at most one point, an exponent; the text so
   // taken is converted by the C library, which rounds correctly.
   static double parseReal(const std::string& text) {
     std::size_t i = 0;
-    while (i < text.size() && isBlank(text[i])) {
-      ++i;
-    }
-    bool negative = i < text.size() && text[i] == '-';
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-      ++i;
-    }
+    bool negative = skipBlanksAndSign(text, &i);
     std::string number;
     bool point = false;
     int digits = 0;
@@ -322,13 +329,7 @@ class Model {
   // A decimal integer of which only the low 16 bits count.
   static unsigned flags(const std::string& text) {
     std::size_t i = 0;
-    while (i < text.size() && isBlank(text[i])) {
-      ++i;
-    }
-    bool negative = i < text.size() && text[i] == '-';
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-      ++i;
-    }
+    bool negative = skipBlanksAndSign(text, &i);
     unsigned value = 0;
     for (; i < text.size() && isDigit(text[i]); ++i) {
       value = (value * 10 + static_cast<unsigned>(text[i] - '0')) & 0xffff;
