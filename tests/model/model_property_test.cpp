@@ -17,7 +17,7 @@
 
 #include "model/conversion_model.h"
 #include "model/drawing_generator.h"
-#include "support/run_program.h"
+#include "run_program.h"
 
 namespace fs = std::filesystem;
 

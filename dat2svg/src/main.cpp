@@ -1,0 +1,126 @@
+// dat2svg: draws the records of a DAT file as an SVG picture and checks
+// them, so that a person can see what the machine will get before it
+// gets it.
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check_report.h"
+#include "dat_input.h"
+#include "messages.h"
+#include "options.h"
+#include "companion_output/output_file.h"
+#include "record_check.h"
+#include "record_parser.h"
+#include "svg_writer.h"
+
+namespace {
+
+enum ExitStatus {
+  statusDone = 0,
+  statusUsage = 1,
+  statusFileError = 2,
+  statusBadLines = 3,
+  statusFound = 4
+};
+
+int usageError(const std::string& problem) {
+  std::cerr << "dat2svg: " << problem << "\n"
+            << "Usage: dat2svg [OPTIONS] PART.dat [OUT.svg] "
+               "(see dat2svg --help)\n";
+  return statusUsage;
+}
+
+std::string titleOf(const Options& options, const DatInput& input) {
+  if (options.input == "-") {
+    return input.name();
+  }
+  std::size_t slash = options.input.find_last_of('/');
+  return slash == std::string::npos ? options.input
+                                    : options.input.substr(slash + 1);
+}
+
+// The last reading: each record drawn with what the check found on it,
+// and listed when asked for.
+bool drawRecords(DatInput& input, SvgWriter& writer,
+                 const CheckFindings& findings, Messages* listing,
+                 std::string& error) {
+  FindingsWalk walk(findings);
+  LineReader reader = input.read();
+  std::string_view line;
+  while (reader.next(line)) {
+    ParsedLine parsed = parseRecordLine(line);
+    if (!parsed.shape) {
+      continue;
+    }
+    RecordFindings found = walk.at(reader.lineNumber(), *parsed.shape);
+    writer.record(*parsed.shape, line, found.marks());
+    if (listing) {
+      reportRecord(*listing, input.name(), reader.lineNumber(), line,
+                   *parsed.shape, found);
+    }
+  }
+  error = input.problemAfter(reader);
+  return error.empty();
+}
+
+// The output is opened before the long readings, so that a name that
+// cannot be written is refused at once. Until commit nothing reaches its
+// name; any failure before then leaves what was there as it was.
+int draw(const Options& options) {
+  Messages messages;
+  DatInput input;
+  if (!input.open(options.input)) {
+    messages.line({input.error()});
+    return statusFileError;
+  }
+  CheckFindings findings;
+  try {
+    companion::OutputFile output(options.output,
+                                 companion::identityOf(input.descriptor()));
+    std::string error;
+    if (!checkRecords(input, options.gap, messages, findings, error)) {
+      messages.line({error});
+      return statusFileError;
+    }
+    SvgWriter writer(output.stream(), findings.summary.bounds,
+                     titleOf(options, input), {options.arrows, options.moves});
+    if (!drawRecords(input, writer, findings,
+                     options.check ? &messages : nullptr, error)) {
+      messages.line({error});
+      return statusFileError;
+    }
+    writer.finish();
+    output.commit();
+  } catch (const companion::OutputError& error) {
+    messages.line({error.what()});
+    return statusFileError;
+  }
+  reportSummary(messages, input.name(), findings, options.gap, options.moves);
+  if (findings.badLines > 0) {
+    return statusBadLines;
+  }
+  return options.check && findings.anyFound() ? statusFound : statusDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  ParsedOptions parsed = parseOptions(arguments);
+  if (!parsed.options) {
+    return usageError(parsed.error);
+  }
+  switch (parsed.options->action) {
+    case Options::Action::help:
+      std::cout << helpText;
+      return statusDone;
+    case Options::Action::version:
+      std::cout << "dat2svg " << DAT2SVG_VERSION << '\n';
+      return statusDone;
+    case Options::Action::draw:
+      break;
+  }
+  return draw(*parsed.options);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "base/geometry.h"
+
+namespace dxfprep {
+
+inline constexpr double kPi = 3.14159265358979323846;
+
+// Cosine and sine of an angle in degrees, exact at multiples of 90 degrees so
+// that a quarter turn maps whole numbers onto whole numbers.
+struct CosSin {
+  double c;
+  double s;
+};
+CosSin cosSinDegrees(double degrees);
+
+// Direction of a vector in degrees, exact for vectors along the axes.
+double directionDegrees(Vec2 v);
+
+// The same angle brought into [0, 360).
+double normalizedDegrees(double degrees);
+
+}  // namespace dxfprep

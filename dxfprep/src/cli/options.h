@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dxf/drawing_units.h"
+#include "entities/entity_selection.h"
+
+namespace dxfprep {
+
+struct CommandLine {
+  enum class Action { kRun, kHelp, kVersion, kListLayers };
+  // What an output holds: a prepared drawing, or the DAT file made of it.
+  enum class OutputKind { kByName, kDat, kDxf };
+  Action action = Action::kRun;
+  std::vector<std::string> inputs;
+  std::string output;        // the output of a single input
+  std::string outputFolder;  // -o: one output per input in this folder
+  OutputKind to = OutputKind::kByName;
+  bool quiet = false;
+  bool strict = false;
+  double tolerance = 0.001;
+  long long maxEntities = 10'000'000;
+  bool order = false;
+  bool anyStart = false;
+  double join = 1e-5;
+  SelectionOptions selection;
+  double scale = 1;
+  std::optional<Units> units;
+};
+
+// Parses the arguments after the program name; a usage error is returned
+// as its message.
+struct ParseResult {
+  std::optional<CommandLine> commandLine;
+  std::string error;
+};
+ParseResult parseCommandLine(const std::vector<std::string>& arguments);
+
+// Whether an output of that name gets the DAT file: by --to, or else by its
+// name (ending in .dat), or in a folder (-o) unless --to dxf.
+bool writesDat(const CommandLine& commandLine, const std::string& output);
+
+extern const char* const kUsage;
+
+}  // namespace dxfprep

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "base/geometry.h"
+#include "base/shapes.h"
+
+namespace dxfprep {
+
+// A flat curve given by its points over a parameter.
+using CurveFunction = std::function<Vec2(double)>;
+
+// The result of an approximation: the vertices from the curve's first point
+// to its last (the last with bulge 0), and the tolerance that was met.
+struct CurveApproximation {
+  std::vector<PolyVertex> vertices;
+  double tolerance = 0;
+};
+
+// Approximates the curve between the first and the last of the breaks by a
+// chain of arcs (bulges) and, where a straight segment serves, lines; the
+// curve is never split across a break (spline knots, ellipse quadrants),
+// where its curvature may jump.
+//
+// A piece is the arc through the curve's points at its two ends and its
+// middle; it is kept when the curve's points at evenly spaced parameters
+// within it lie no farther than half the tolerance from it, otherwise the
+// piece is halved. The margin of half the tolerance covers the stretches
+// between the points that were looked at.
+//
+// A tolerance finer than kFloorSpacings times the spacing of doubles at the
+// curve's coordinates cannot be told from rounding; it is raised to that
+// floor, and the result says so. A curve that would need more than
+// kMostSegments segments, or halving beyond any use, throws CurveError.
+inline constexpr double kFloorSpacings = 16;
+inline constexpr size_t kMostSegments = 1'000'000;
+CurveApproximation approximateCurve(const CurveFunction& curve,
+                                    const std::vector<double>& breaks,
+                                    double tolerance);
+
+// Breaks at t0, t1 and every multiple of `step` strictly between them;
+// t1 may be smaller than t0.
+std::vector<double> evenBreaks(double t0, double t1, double step);
+
+}  // namespace dxfprep

@@ -1,0 +1,71 @@
+#include "curves/curve_entities.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/angles.h"
+#include "curves/curve_approx.h"
+#include "base/dxf_error.h"
+#include "curves/spline.h"
+
+namespace dxfprep {
+
+MapResult convertEllipse(const Entity& entity, const Affine& placement,
+                         PlanarMapper& mapper) {
+  Vec3 centre = entity.point(10);
+  Vec3 major = entity.point(11);
+  double ratio = entity.real(40, 1);
+  if (length(major) == 0) {
+    throw errorAtLine(entity.line, "an ELLIPSE without a major axis");
+  }
+  Vec3 normal = normalized(entity.extrusion());
+  Vec3 minor = ratio * cross(normal, major);
+  double t0 = entity.real(41, 0);
+  double t1 = entity.real(42, 2 * kPi);
+  while (t1 <= t0)
+    t1 += 2 * kPi;
+  if (t1 - t0 > 2 * kPi)
+    t1 = t0 + 2 * kPi;
+  return mapper.ellipse(flatten(placement.apply(centre)),
+                        flatten(placement.linear(major)),
+                        flatten(placement.linear(minor)), t0, t1);
+}
+
+MapResult convertSpline(const Entity& entity, const Affine& placement,
+                        PlanarMapper& mapper, double tolerance) {
+  BSpline spline = readSpline(entity);
+  // Affine maps and the view from above commute with B-spline evaluation:
+  // placing the control points places the curve.
+  std::vector<Vec2> points;
+  points.reserve(spline.controlPoints.size());
+  for (Vec3 point : spline.controlPoints) {
+    points.push_back(flatten(placement.apply(point)));
+  }
+  std::vector<double> scratch;
+  CurveFunction curve = [&](double t) {
+    return evaluate(spline, points, t, scratch);
+  };
+  std::vector<double> breaks = spline.spans();
+  CurveApproximation approximation = approximateCurve(curve, breaks, tolerance);
+  const std::vector<PolyVertex>& vertices = approximation.vertices;
+  bool closed = vertices.size() > 2 &&
+                length(vertices.front().point - vertices.back().point) == 0;
+  return mapper.approximation(std::move(approximation), closed);
+}
+
+MapResult convertHelix(const Entity& entity, const Affine& placement,
+                       PlanarMapper& mapper, double tolerance) {
+  // The helix's own groups reuse the codes of control points (10) and
+  // knots (40); they start with the subclass marker or, without one, with
+  // the version (90), which a spline has not.
+  Entity spline = entity;
+  auto helixPart = std::find_if(
+      spline.groups.begin(), spline.groups.end(), [](const Group& group) {
+        return group.code == 90 ||
+               (group.code == 100 && group.trimmedValue() == "AcDbHelix");
+      });
+  spline.groups.erase(helixPart, spline.groups.end());
+  return convertSpline(spline, placement, mapper, tolerance);
+}
+
+}  // namespace dxfprep

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "dxf/entity.h"
+#include "curves/planar_mapper.h"
+
+namespace dxfprep {
+
+// ELLIPSE and SPLINE entities (world coordinates), placed by `placement`
+// and approximated within the tolerance.
+MapResult convertEllipse(const Entity& entity, const Affine& placement,
+                         PlanarMapper& mapper);
+MapResult convertSpline(const Entity& entity, const Affine& placement,
+                        PlanarMapper& mapper, double tolerance);
+// A HELIX is a spline with the groups of its axis, radius and turns after
+// those of the spline: its spline, seen from above, is approximated.
+MapResult convertHelix(const Entity& entity, const Affine& placement,
+                       PlanarMapper& mapper, double tolerance);
+
+}  // namespace dxfprep

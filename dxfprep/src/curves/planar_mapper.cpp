@@ -1,0 +1,195 @@
+#include "curves/planar_mapper.h"
+
+#include <cmath>
+
+#include "base/angles.h"
+
+namespace dxfprep {
+namespace {
+
+constexpr double kRelativeSlack = 1e-12;
+// Of the tolerance, how far a straightened arc may depart from its chord.
+constexpr double kStraightShare = 1e-3;
+
+// Makes the arcs straight that isNearlyStraight picks; returns how many.
+long straightenFlatArcs(std::vector<PolyVertex>& vertices, bool closed,
+                        double tolerance) {
+  long straightened = 0;
+  size_t segments = closed ? vertices.size() : vertices.size() - 1;
+  for (size_t i = 0; i < segments; ++i) {
+    PolyVertex& from = vertices[i];
+    Vec2 to = vertices[(i + 1) % vertices.size()].point;
+    if (from.bulge != 0 &&
+        isNearlyStraight(from.point, to, from.bulge, tolerance)) {
+      from.bulge = 0;
+      ++straightened;
+    }
+  }
+  return straightened;
+}
+
+}  // namespace
+
+bool isNearlyStraight(Vec2 a, Vec2 b, double bulge, double tolerance) {
+  // The sagitta of an arc is half its chord times its bulge.
+  double sagitta = std::fabs(bulge) * length(b - a) / 2;
+  if (!(sagitta < kStraightShare * tolerance))
+    return false;
+  double g = (1 - bulge * bulge) * 0.25 / bulge;
+  Vec2 centre{(a.x + b.x) / 2 + g * (a.y - b.y),
+              (a.y + b.y) / 2 + g * (b.x - a.x)};
+  double distance = length(centre);
+  // A centre beyond the range of a double is farther than any.
+  return !std::isfinite(distance) || distance > kFarthestCentre;
+}
+
+PlaneView viewOf(const Affine& map) {
+  PlaneView view;
+  view.unitX = flatten(map.linear({1, 0, 0}));
+  view.unitY = flatten(map.linear({0, 1, 0}));
+  double lengthX = length(view.unitX);
+  double lengthY = length(view.unitY);
+  double scale = std::max(lengthX, lengthY);
+  view.similar = scale > 0 &&
+                 std::fabs(dot(view.unitX, view.unitY)) <=
+                     kRelativeSlack * scale * scale &&
+                 std::fabs(lengthX - lengthY) <= kRelativeSlack * scale;
+  view.mirrored = cross(view.unitX, view.unitY) < 0;
+  return view;
+}
+
+MapResult PlanarMapper::circle(const Affine& map, Vec3 centre, double radius) {
+  Vec2 flatCentre = flatten(map.apply(centre));
+  if (map.identity) {
+    sink_.circle(flatCentre, radius);
+    return {};
+  }
+  PlaneView view = viewOf(map);
+  if (!view.similar) {
+    return ellipse(flatCentre, radius * view.unitX, radius * view.unitY, 0,
+                   2 * kPi);
+  }
+  sink_.circle(flatCentre, radius * length(view.unitX));
+  return {};
+}
+
+MapResult PlanarMapper::arc(const Affine& map, Vec3 centre, double radius,
+                            double startDegrees, double endDegrees) {
+  Vec2 flatCentre = flatten(map.apply(centre));
+  if (map.identity) {
+    sink_.arc(flatCentre, radius, startDegrees, endDegrees);
+    return {};
+  }
+  PlaneView view = viewOf(map);
+  if (!view.similar) {
+    double sweep = normalizedDegrees(endDegrees - startDegrees);
+    if (sweep == 0)
+      sweep = 360;
+    double t0 = startDegrees * (kPi / 180);
+    return ellipse(flatCentre, radius * view.unitX, radius * view.unitY, t0,
+                   t0 + sweep * (kPi / 180));
+  }
+  double turn = directionDegrees(view.unitX);
+  double newRadius = radius * length(view.unitX);
+  // Seen mirrored, the arc runs the other way: its end becomes its start.
+  if (view.mirrored) {
+    sink_.arc(flatCentre, newRadius, normalizedDegrees(turn - endDegrees),
+              normalizedDegrees(turn - startDegrees));
+  } else {
+    sink_.arc(flatCentre, newRadius, normalizedDegrees(turn + startDegrees),
+              normalizedDegrees(turn + endDegrees));
+  }
+  return {};
+}
+
+MapResult PlanarMapper::polyline(const Affine& map,
+                                 const std::vector<SourceVertex>& path,
+                                 bool closed) {
+  if (path.size() < 2)
+    return {MapKind::kDropped, 0};  // draws nothing
+  PlaneView view = viewOf(map);
+  bool curved = false;
+  for (const SourceVertex& vertex : path)
+    curved |= vertex.bulge != 0;
+  std::vector<PolyVertex> flat;
+  flat.reserve(path.size());
+  if (map.identity || view.similar || !curved) {
+    for (const SourceVertex& vertex : path) {
+      double bulge = view.mirrored ? -vertex.bulge : vertex.bulge;
+      flat.push_back({flatten(map.apply(vertex.point)), bulge});
+    }
+    MapResult result;
+    result.straightened = straightenFlatArcs(flat, closed, tolerance_);
+    sink_.polyline(flat, closed);
+    return result;
+  }
+  // Seen askew, the arcs of the polyline are elliptic: each is replaced by
+  // its approximation.
+  size_t segments = closed ? path.size() : path.size() - 1;
+  double met = tolerance_;
+  for (size_t i = 0; i < segments; ++i) {
+    const SourceVertex& from = path[i];
+    Vec3 to = path[(i + 1) % path.size()].point;
+    if (from.bulge == 0) {
+      flat.push_back({flatten(map.apply(from.point)), 0});
+    } else {
+      met = std::fmax(met, appendArcSegment(map, from, to, flat));
+    }
+  }
+  if (!closed)
+    flat.push_back({flatten(map.apply(path.back().point)), 0});
+  long made = static_cast<long>(flat.size()) - (closed ? 0 : 1);
+  sink_.polyline(flat, closed);
+  return {MapKind::kApproximated, made, raised(met)};
+}
+
+double PlanarMapper::appendArcSegment(const Affine& map,
+                                      const SourceVertex& from, Vec3 to,
+                                      std::vector<PolyVertex>& flat) {
+  Vec3 a = from.point;
+  double bulge = from.bulge;
+  double g = (1 - bulge * bulge) * 0.25 / bulge;
+  Vec3 centre{(a.x + to.x) / 2 + g * (a.y - to.y),
+              (a.y + to.y) / 2 + g * (to.x - a.x), a.z};
+  double radius = std::hypot(a.x - centre.x, a.y - centre.y);
+  double t0 = std::atan2(a.y - centre.y, a.x - centre.x);
+  double t1 = t0 + 4 * std::atan(bulge);
+  Vec2 flatCentre = flatten(map.apply(centre));
+  Vec2 axisU = radius * flatten(map.linear({1, 0, 0}));
+  Vec2 axisV = radius * flatten(map.linear({0, 1, 0}));
+  CurveFunction curve = [&](double t) {
+    return flatCentre + std::cos(t) * axisU + std::sin(t) * axisV;
+  };
+  CurveApproximation piece =
+      approximateCurve(curve, evenBreaks(t0, t1, kPi / 2), tolerance_);
+  piece.vertices.pop_back();  // the next segment starts there
+  flat.insert(flat.end(), piece.vertices.begin(), piece.vertices.end());
+  return piece.tolerance;
+}
+
+MapResult PlanarMapper::ellipse(Vec2 centre, Vec2 axisU, Vec2 axisV, double t0,
+                                double t1) {
+  CurveFunction curve = [&](double t) {
+    return centre + std::cos(t) * axisU + std::sin(t) * axisV;
+  };
+  bool full = std::fabs(t1 - t0) >= 2 * kPi;
+  return approximation(
+      approximateCurve(curve, evenBreaks(t0, t1, kPi / 2), tolerance_), full);
+}
+
+MapResult PlanarMapper::approximation(CurveApproximation curve, bool closed) {
+  std::vector<PolyVertex>& vertices = curve.vertices;
+  if (vertices.size() < 2)
+    return {MapKind::kDropped, 0};
+  if (closed)
+    vertices.pop_back();  // the closing segment comes back to it
+  long segments = static_cast<long>(vertices.size()) - (closed ? 0 : 1);
+  sink_.polyline(vertices, closed);
+  return {MapKind::kApproximated, segments, raised(curve.tolerance)};
+}
+
+void PlanarMapper::lines(const Affine& map, Vec3 start, Vec3 end) {
+  sink_.line(flatten(map.apply(start)), flatten(map.apply(end)));
+}
+
+}  // namespace dxfprep

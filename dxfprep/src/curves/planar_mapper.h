@@ -1,0 +1,74 @@
+#pragma once
+
+#include <vector>
+
+#include "curves/curve_approx.h"
+#include "base/geometry.h"
+#include "base/shapes.h"
+
+namespace dxfprep {
+
+// A polyline vertex before it is mapped into the flat world.
+struct SourceVertex {
+  Vec3 point;
+  double bulge = 0;
+};
+
+enum class MapKind { kExact, kApproximated, kDropped };
+struct MapResult {
+  MapKind kind = MapKind::kExact;
+  long segments = 0;
+  double raisedTolerance = 0;  // the tolerance met, where finer was asked
+  long straightened = 0;       // arcs written as straight segments
+};
+
+// Whether the arc of the bulge from a to b is written as its chord: where
+// its centre lies so far out (beyond kFarthestCentre) that a double cannot
+// hold it to the DAT file's five decimals, and it departs from the chord by
+// less than a thousandth of the tolerance. No other arc is touched.
+inline constexpr double kFarthestCentre = 1e10;
+bool isNearlyStraight(Vec2 a, Vec2 b, double bulge, double tolerance);
+
+// Takes circles, arcs and polylines drawn in a plane through an affine map
+// into the flat world. Where the map keeps circles circular (a rotation,
+// uniform scale or mirror seen from above) they stay exact; elsewhere a
+// circle shows as an ellipse, approximated within the tolerance.
+class PlanarMapper {
+ public:
+  PlanarMapper(ShapeSink& sink, double tolerance)
+      : sink_(sink), tolerance_(tolerance) {}
+
+  MapResult circle(const Affine& map, Vec3 centre, double radius);
+  MapResult arc(const Affine& map, Vec3 centre, double radius,
+                double startDegrees, double endDegrees);
+  MapResult polyline(const Affine& map, const std::vector<SourceVertex>& path,
+                     bool closed);
+  void lines(const Affine& map, Vec3 start, Vec3 end);
+  // The curve centre + cos(t) * axisU + sin(t) * axisV, t from t0 to t1 in
+  // radians, already flat; a full turn is written as a closed polyline.
+  MapResult ellipse(Vec2 centre, Vec2 axisU, Vec2 axisV, double t0, double t1);
+  // Writes an approximation made elsewhere.
+  MapResult approximation(CurveApproximation curve, bool closed);
+
+ private:
+  // Returns the tolerance that was met.
+  double appendArcSegment(const Affine& map, const SourceVertex& from, Vec3 to,
+                          std::vector<PolyVertex>& flat);
+  double raised(double met) const {
+    return met > tolerance_ ? met : 0;
+  }
+
+  ShapeSink& sink_;
+  double tolerance_;
+};
+
+// How an affine map acts on the XY plane of its source, seen from above.
+struct PlaneView {
+  Vec2 unitX;     // image of (1, 0, 0)
+  Vec2 unitY;     // image of (0, 1, 0)
+  bool similar;   // circles stay circles
+  bool mirrored;  // counter-clockwise becomes clockwise
+};
+PlaneView viewOf(const Affine& map);
+
+}  // namespace dxfprep

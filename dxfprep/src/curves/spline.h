@@ -1,0 +1,48 @@
+#pragma once
+
+#include <vector>
+
+#include "dxf/entity.h"
+#include "base/geometry.h"
+
+namespace dxfprep {
+
+// A (rational) B-spline curve: control points, knots and weights.
+struct BSpline {
+  int degree = 3;
+  std::vector<double> knots;
+  std::vector<Vec3> controlPoints;
+  std::vector<double> weights;  // empty: all 1
+
+  double firstParameter() const {
+    return knots[degree];
+  }
+  double lastParameter() const {
+    return knots[controlPoints.size()];
+  }
+  // The distinct knots from the first parameter to the last, where the
+  // curve may bend abruptly.
+  std::vector<double> spans() const;
+};
+
+// The curve of a SPLINE entity: by its control points, knots and weights,
+// or, where only fit points are given, the cubic that passes through them
+// (chord-length parameters, end tangents from the file or estimated from
+// the first and last three points). Throws DxfError for a spline that
+// defines no curve.
+BSpline readSpline(const Entity& entity);
+
+// The cubic through the fit points of a SPLINE that has no control points.
+BSpline interpolateFitPoints(const Entity& entity, std::vector<Vec3> fit);
+
+// Values of the degree + 1 basis functions that are not zero at t, for the
+// knot span that holds t; returns the index of the first of them.
+size_t basisFunctions(const std::vector<double>& knots, int degree,
+                      size_t controlPointCount, double t,
+                      std::vector<double>& values);
+
+// A point of the flat curve with control points `points` (already flat).
+Vec2 evaluate(const BSpline& spline, const std::vector<Vec2>& points, double t,
+              std::vector<double>& scratch);
+
+}  // namespace dxfprep

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "dxf/group_reader.h"
+
+namespace dxfprep {
+
+enum class Units { kMillimetres, kInches };
+
+// The units the drawing says it is drawn in: $INSUNITS of its HEADER
+// section, read up to its ENDSEC; nothing when it does not say.
+std::optional<long> readDrawingUnits(GroupReader& reader);
+
+// The factor that takes coordinates in the drawing's units (a value of
+// $INSUNITS) into `target`. Throws DxfError when the drawing does not say
+// its units, or says none that is a length.
+double unitFactor(std::optional<long> drawingUnits, Units target);
+
+// "inches", "millimetres", ... for a value of $INSUNITS that is a length.
+std::string unitsName(long drawingUnits);
+std::string unitsName(Units units);
+
+}  // namespace dxfprep

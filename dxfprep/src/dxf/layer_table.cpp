@@ -1,0 +1,53 @@
+#include "dxf/layer_table.h"
+
+#include "dxf/entity.h"
+#include "base/folded_name.h"
+
+namespace dxfprep {
+namespace {
+
+constexpr long kFrozen = 1;
+constexpr const char* kNeverPlotted = "DEFPOINTS";
+
+LayerState stateOf(const std::string& name, long flags, long colour) {
+  LayerState state;
+  state.name = name;
+  state.off = colour < 0;
+  state.frozen = (flags & kFrozen) != 0;
+  state.notPlotted = foldedName(name) == kNeverPlotted;
+  return state;
+}
+
+}  // namespace
+
+std::string LayerState::text() const {
+  if (!hidden())
+    return "on";
+  std::string text;
+  for (auto [hides, word] : {std::pair{off, "off"}, std::pair{frozen, "frozen"},
+                             std::pair{notPlotted, "not plotted"}}) {
+    if (hides)
+      text += (text.empty() ? "" : ", ") + std::string(word);
+  }
+  return text;
+}
+
+void LayerTable::readSection(GroupReader& reader) {
+  SectionSource source(reader, "TABLES");
+  while (std::optional<Entity> entity = source.next()) {
+    if (entity->name != "LAYER")
+      continue;  // the tables' own entries and those of other tables
+    std::string name = entity->text(2);
+    layers_[foldedName(name)] =
+        stateOf(name, entity->integer(70, 0), entity->integer(62, 7));
+  }
+}
+
+LayerState LayerTable::find(const std::string& name) const {
+  auto found = layers_.find(foldedName(name));
+  if (found != layers_.end())
+    return found->second;
+  return stateOf(name, 0, 7);
+}
+
+}  // namespace dxfprep

@@ -1,0 +1,146 @@
+#include "entities/block_count.h"
+
+#include <limits>
+
+#include "base/dxf_error.h"
+#include "entities/insert_placement.h"
+#include "entities/polyline_reader.h"
+
+namespace dxfprep {
+namespace {
+
+constexpr EntityCount kMostCount = std::numeric_limits<EntityCount>::max();
+
+// The polyline and one entity per vertex, once it has the two that draw.
+EntityCount polylineOutputs(const PolylineShape& shape) {
+  if (shape.kind == PolylineShape::Kind::kMesh)
+    return shape.edges.size();  // each edge a LINE
+  return shape.path.size() < 2 ? 0 : 1 + shape.path.size();
+}
+
+}  // namespace
+
+EntityCount countTimes(EntityCount a, EntityCount b) {
+  if (a != 0 && b > kMostCount / a)
+    return kMostCount;
+  return a * b;
+}
+
+EntityCount countPlus(EntityCount a, EntityCount b) {
+  return b > kMostCount - a ? kMostCount : a + b;
+}
+
+const Block* BlockCounter::drawnBlock(const Entity& entity,
+                                      const std::string& layer, long& copies,
+                                      std::string& innerLayer) const {
+  if (!selection_.drawsBlock(entity.name))
+    return nullptr;
+  innerLayer = EntitySelection::effectiveLayer(entity, &layer);
+  if (selection_.reasonToLeaveOut(entity, innerLayer))
+    return nullptr;
+  const Block* block = blocks_.find(entity.text(2));
+  copies = block && entity.name == "INSERT" ? insertCopies(entity) : 1;
+  return block;
+}
+
+// Follows the dispatch of EntityConverter::convert, entity by entity.
+EntityCount BlockCounter::countEntity(const Entity& entity,
+                                      EntitySource& source,
+                                      const std::string& layer, size_t depth) {
+  const std::string& name = entity.name;
+  long copies = 1;
+  std::string innerLayer;
+  if (const Block* block = drawnBlock(entity, layer, copies, innerLayer)) {
+    return countTimes(static_cast<EntityCount>(copies),
+                      countBlock(*block, innerLayer, depth + 1));
+  }
+  std::optional<LeftOut> leftOut = selection_.reasonToLeaveOut(
+      entity, EntitySelection::effectiveLayer(entity, &layer));
+  if (name == "POLYLINE") {
+    PolylineShape shape = readPolyline(entity, source);
+    return leftOut ? 0 : polylineOutputs(shape);
+  }
+  if (leftOut)
+    return 0;
+  if (name == "LINE" || name == "CIRCLE" || name == "ARC" ||
+      name == "ELLIPSE" || name == "SPLINE" || name == "HELIX") {
+    return 1;
+  }
+  if (name == "LWPOLYLINE")
+    return polylineOutputs(readLightweightPolyline(entity));
+  return 0;
+}
+
+EntityCount BlockCounter::countBlock(const Block& block,
+                                     const std::string& layer, size_t depth) {
+  if (depth > kDeepestNesting || open_.count(&block))
+    return 0;
+  auto key = std::pair(&block, layer);
+  auto known = counted_.find(key);
+  if (known != counted_.end())
+    return known->second;
+  open_.insert(&block);
+  EntityCount total = 0;
+  VectorSource source(block.entities);
+  while (std::optional<Entity> entity = source.next()) {
+    total = countPlus(total, countEntity(*entity, source, layer, depth));
+  }
+  open_.erase(&block);
+  counted_[key] = total;
+  return total;
+}
+
+EntityCount BlockCounter::fewestOutputs(const Block& block,
+                                        const std::string& layer) {
+  if (generation_ != blocks_.generation()) {
+    counted_.clear();
+    generation_ = blocks_.generation();
+  }
+  return countBlock(block, layer, 1);
+}
+
+std::vector<std::string> BlockCounter::heaviestChain(const Block& block,
+                                                     const std::string& layer) {
+  std::vector<std::string> chain{block.name};
+  std::set<const Block*> seen{&block};
+  const Block* current = &block;
+  std::string currentLayer = layer;
+  while (chain.size() < kDeepestNesting) {
+    const Block* heaviest = nullptr;
+    std::string heaviestLayer;
+    EntityCount most = 0;
+    VectorSource source(current->entities);
+    while (std::optional<Entity> entity = source.next()) {
+      long copies = 1;
+      std::string innerLayer;
+      const Block* inner =
+          drawnBlock(*entity, currentLayer, copies, innerLayer);
+      if (!inner || seen.count(inner))
+        continue;
+      EntityCount weight = countTimes(static_cast<EntityCount>(copies),
+                                      fewestOutputs(*inner, innerLayer));
+      if (weight > most) {
+        most = weight;
+        heaviest = inner;
+        heaviestLayer = innerLayer;
+      }
+    }
+    if (!heaviest)
+      break;
+    chain.push_back(heaviest->name);
+    seen.insert(heaviest);
+    current = heaviest;
+    currentLayer = heaviestLayer;
+  }
+  return chain;
+}
+
+std::string blockChainText(const std::vector<std::string>& chain) {
+  std::string text;
+  for (const std::string& name : chain) {
+    text += (text.empty() ? "" : " > ") + quoted(name);
+  }
+  return text;
+}
+
+}  // namespace dxfprep

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "entities/block_count.h"
+#include "base/shapes.h"
+
+namespace dxfprep {
+
+// The bound on the size of the output: each entity written counts one, each
+// vertex of a polyline one more, so that neither nested blocks nor curves
+// make an output without end. Passes everything on to the real output until
+// the bound would be passed, then throws DxfError naming the line of the
+// entity being drawn and the chain of blocks it is drawn through.
+class EntityBudget : public ShapeSink {
+ public:
+  EntityBudget(ShapeSink& out, long long most,
+               const std::vector<std::string>& openBlocks);
+
+  long long most() const {
+    return most_;
+  }
+  EntityCount left() const {
+    return left_;
+  }
+  // The line that a message names: the entity now being converted.
+  void setLine(long line) {
+    line_ = line;
+  }
+
+  void line(Vec2 start, Vec2 end) override;
+  void arc(Vec2 centre, double radius, double startDegrees,
+           double endDegrees) override;
+  void circle(Vec2 centre, double radius) override;
+  void polyline(const std::vector<PolyVertex>& vertices, bool closed) override;
+
+ private:
+  void spend(EntityCount count);
+
+  ShapeSink& out_;
+  long long most_;
+  EntityCount left_;
+  const std::vector<std::string>& openBlocks_;
+  long line_ = 0;
+};
+
+}  // namespace dxfprep

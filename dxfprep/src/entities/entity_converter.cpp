@@ -1,0 +1,272 @@
+#include "entities/entity_converter.h"
+
+#include "curves/curve_entities.h"
+#include "base/dxf_error.h"
+#include "entities/insert_placement.h"
+#include "curves/ocs.h"
+#include "entities/polyline_reader.h"
+
+namespace dxfprep {
+
+EntityConverter::EntityConverter(ShapeSink& sink, Report& report,
+                                 const BlockTable& blocks,
+                                 const EntitySelection& selection,
+                                 double tolerance, long long maxEntities)
+    : budget_(sink, maxEntities, openBlocks_),
+      report_(report),
+      blocks_(blocks),
+      selection_(selection),
+      counter_(blocks, selection),
+      tolerance_(tolerance),
+      mapper_(budget_, tolerance) {}
+
+void EntityConverter::convert(const Entity& entity, EntitySource& source,
+                              const DrawContext& context) {
+  budget_.setLine(entity.line);
+  try {
+    dispatch(entity, source, context);
+  } catch (const CurveError& error) {
+    throw errorAtLine(entity.line, entity.name + ": " + error.what());
+  }
+}
+
+void EntityConverter::dispatch(const Entity& entity, EntitySource& source,
+                               const DrawContext& context) {
+  const std::string& name = entity.name;
+  if (name == "VERTEX" || name == "SEQEND")
+    return;  // stray pieces of a polyline that has ended: nothing to draw
+  std::string layer = EntitySelection::effectiveLayer(entity, context.layer);
+  if (std::optional<LeftOut> reason =
+          selection_.reasonToLeaveOut(entity, layer)) {
+    leaveOut(entity, source, *reason, layer);
+    return;
+  }
+  const Affine& placement = context.placement;
+  if (selection_.drawsBlock(name)) {
+    convertInsert(entity, source, context, layer);
+    return;
+  }
+  if (name != "MLINE")
+    listEntity(layer, name);  // an MLINE when it is drawn, at the end
+  if (name == "LINE") {
+    convertLine(entity, placement);
+  } else if (name == "CIRCLE") {
+    convertCircle(entity, placement);
+  } else if (name == "ARC") {
+    convertArc(entity, placement);
+  } else if (name == "POLYLINE") {
+    convertPolyline(entity, source, placement);
+  } else if (name == "LWPOLYLINE") {
+    convertLightweightPolyline(entity, placement);
+  } else if (name == "MLINE") {
+    waitingMlines_.push_back({entity, placement, layer});
+  } else {
+    convertCurve(entity, placement);
+  }
+}
+
+void EntityConverter::listEntity(const std::string& layer,
+                                 const std::string& kind) {
+  if (listing_ && listedDepth_ == 0)
+    listing_->attribute(layer, kind);
+}
+
+void EntityConverter::finish(const MlineStyles& styles) {
+  for (const WaitingMline& waiting : waitingMlines_) {
+    budget_.setLine(waiting.entity.line);
+    listEntity(waiting.layer, "MLINE");
+    MapResult result =
+        drawMline(waiting.entity, styles, waiting.placement, mapper_);
+    record("MLINE", result, false);
+  }
+  waitingMlines_.clear();
+}
+
+void EntityConverter::record(const std::string& type, const MapResult& result,
+                             bool exact) {
+  if (result.raisedTolerance > 0)
+    report_.toleranceRaised(type, tolerance_, result.raisedTolerance);
+  if (result.straightened > 0)
+    report_.straightened(type, result.straightened);
+  switch (result.kind) {
+    case MapKind::kExact:
+      report_.count(type, exact && result.straightened == 0
+                              ? Outcome::kCopied
+                              : Outcome::kConverted);
+      break;
+    case MapKind::kApproximated:
+      report_.count(type, Outcome::kApproximated, result.segments);
+      break;
+    case MapKind::kDropped:
+      report_.leftOut(type, LeftOut::kDrawsNothing);
+      break;
+  }
+}
+
+// LINE points are world coordinates; only an enclosing placement moves them.
+void EntityConverter::convertLine(const Entity& entity,
+                                  const Affine& placement) {
+  mapper_.lines(placement, entity.point(10), entity.point(11));
+  record("LINE", {}, placement.identity);
+}
+
+void EntityConverter::convertCircle(const Entity& entity,
+                                    const Affine& placement) {
+  Affine map = compose(placement, ocsToWorld(entity.extrusion()));
+  MapResult result = mapper_.circle(map, entity.point(10), entity.real(40, 0));
+  record("CIRCLE", result, map.identity);
+}
+
+void EntityConverter::convertArc(const Entity& entity,
+                                 const Affine& placement) {
+  Affine map = compose(placement, ocsToWorld(entity.extrusion()));
+  MapResult result = mapper_.arc(map, entity.point(10), entity.real(40, 0),
+                                 entity.real(50, 0), entity.real(51, 0));
+  record("ARC", result, map.identity);
+}
+
+void EntityConverter::convertPolyline(const Entity& entity,
+                                      EntitySource& source,
+                                      const Affine& placement) {
+  PolylineShape shape = readPolyline(entity, source);
+  if (shape.kind == PolylineShape::Kind::kMesh) {
+    for (const auto& [start, end] : shape.edges) {
+      mapper_.lines(placement, start, end);
+    }
+    record("POLYLINE", {}, false);
+    return;
+  }
+  Affine map = shape.kind == PolylineShape::Kind::kFlat
+                   ? compose(placement, ocsToWorld(shape.extrusion))
+                   : placement;
+  MapResult result = mapper_.polyline(map, shape.path, shape.closed);
+  bool exact = map.identity && shape.kind == PolylineShape::Kind::kFlat;
+  record("POLYLINE", result, exact);
+}
+
+void EntityConverter::convertLightweightPolyline(const Entity& entity,
+                                                 const Affine& placement) {
+  PolylineShape shape = readLightweightPolyline(entity);
+  Affine map = compose(placement, ocsToWorld(shape.extrusion));
+  MapResult result = mapper_.polyline(map, shape.path, shape.closed);
+  record("LWPOLYLINE", result, false);
+}
+
+void EntityConverter::convertCurve(const Entity& entity,
+                                   const Affine& placement) {
+  MapResult result;
+  if (entity.name == "ELLIPSE") {
+    result = convertEllipse(entity, placement, mapper_);
+  } else if (entity.name == "HELIX") {
+    result = convertHelix(entity, placement, mapper_, tolerance_);
+  } else {
+    result = convertSpline(entity, placement, mapper_, tolerance_);
+  }
+  record(entity.name, result, false);
+}
+
+// A dimension draws its block as it stands, an INSERT places copies of it.
+void EntityConverter::convertInsert(const Entity& entity, EntitySource& source,
+                                    const DrawContext& context,
+                                    const std::string& layer) {
+  if (entity.name == "INSERT")
+    skipAttributes(entity, source);
+  const Block* block = blocks_.find(entity.text(2));
+  if (!block) {
+    report_.leftOut(entity.name, LeftOut::kNoSuchBlock);
+    return;
+  }
+  // A dimension is listed as a whole, with all it draws.
+  bool listedWhole = entity.name != "INSERT";
+  if (listedWhole) {
+    listEntity(layer, entity.name);
+    ++listedDepth_;
+  }
+  if (entity.name != "INSERT") {
+    checkExplosion(entity, *block, 1, layer);
+    explodeBlock(*block, {context.placement, &layer}, entity.line);
+  } else {
+    InsertArray array(entity, *block);
+    checkExplosion(entity, *block, array.copies(), layer);
+    for (long copy = 0; copy < array.copies(); ++copy) {
+      explodeBlock(*block,
+                   {compose(context.placement, array.placement(copy)), &layer},
+                   entity.line);
+    }
+  }
+  if (listedWhole)
+    --listedDepth_;
+  report_.count(entity.name, Outcome::kExploded);
+}
+
+// Before a block is drawn: at the least what it would write must fit.
+void EntityConverter::checkExplosion(const Entity& entity, const Block& block,
+                                     long copies, const std::string& layer) {
+  EntityCount least = countTimes(static_cast<EntityCount>(copies),
+                                 counter_.fewestOutputs(block, layer));
+  if (least <= budget_.left())
+    return;
+  std::vector<std::string> chain = openBlocks_;
+  for (std::string& name : counter_.heaviestChain(block, layer))
+    chain.push_back(std::move(name));
+  throw errorAtLine(entity.line, "the " + entity.name + " of " +
+                                     quoted(block.name) +
+                                     " would put more than " +
+                                     std::to_string(budget_.most()) +
+                                     " entities and vertices into the output "
+                                     "(--max-entities): " +
+                                     blockChainText(chain));
+}
+
+void EntityConverter::explodeBlock(const Block& block,
+                                   const DrawContext& context, long line) {
+  for (const std::string& open : openBlocks_) {
+    if (open == block.name) {
+      throw errorAtLine(line, "block " + quoted(block.name) +
+                                  " refers to itself, directly or through "
+                                  "other blocks");
+    }
+  }
+  if (openBlocks_.size() >= kDeepestNesting) {
+    throw errorAtLine(line, "blocks nested deeper than " +
+                                std::to_string(kDeepestNesting) + " levels");
+  }
+  openBlocks_.push_back(block.name);
+  VectorSource source(block.entities);
+  while (std::optional<Entity> entity = source.next()) {
+    convert(*entity, source, context);
+  }
+  openBlocks_.pop_back();
+}
+
+// What is left out still owns the entities that follow it: a POLYLINE its
+// vertices, an INSERT its attributes.
+void EntityConverter::leaveOut(const Entity& entity, EntitySource& source,
+                               LeftOut reason, const std::string& layer) {
+  if (entity.name == "POLYLINE")
+    readPolyline(entity, source);
+  if (entity.name == "INSERT")
+    skipAttributes(entity, source);
+  if (reason != LeftOut::kPaperSpace && entity.name != "INSERT")
+    listEntity(layer, entity.name);
+  report_.leftOut(entity.name, reason);
+}
+
+// An INSERT with attributes is followed by ATTRIB entities and a SEQEND.
+void EntityConverter::skipAttributes(const Entity& insert,
+                                     EntitySource& source) {
+  if (insert.integer(66, 0) == 0)
+    return;
+  while (const Entity* next = source.peek()) {
+    if (next->name == "SEQEND") {
+      source.next();
+      return;
+    }
+    if (next->name != "ATTRIB")
+      return;
+    report_.leftOut("ATTRIB", LeftOut::kKindNotDrawn);
+    source.next();
+  }
+}
+
+}  // namespace dxfprep

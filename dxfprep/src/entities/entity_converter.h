@@ -1,0 +1,91 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "entities/block_count.h"
+#include "dxf/block_table.h"
+#include "dxf/entity.h"
+#include "entities/entity_budget.h"
+#include "entities/entity_selection.h"
+#include "entities/layer_listing.h"
+#include "entities/mline.h"
+#include "curves/planar_mapper.h"
+#include "entities/report.h"
+#include "base/shapes.h"
+
+namespace dxfprep {
+
+// Where an entity is drawn: the map into the world, and the layer of the
+// reference that draws it, which its entities on layer 0 take (nullptr in
+// model space).
+struct DrawContext {
+  Affine placement;
+  const std::string* layer = nullptr;
+};
+
+// Turns each entity of the input into the entities the converter reads, in
+// world coordinates, and counts what became of it. The selection decides
+// which entities are drawn. The output holds at most `maxEntities` entities
+// and vertices: an INSERT that would pass the bound is refused before it is
+// drawn, naming the blocks it nests.
+class EntityConverter {
+ public:
+  EntityConverter(ShapeSink& sink, Report& report, const BlockTable& blocks,
+                  const EntitySelection& selection, double tolerance,
+                  long long maxEntities);
+
+  // Converts the entity; entities that belong to it (a POLYLINE's vertices,
+  // an INSERT's attributes) are taken from the source.
+  void convert(const Entity& entity, EntitySource& source,
+               const DrawContext& context);
+  // Draws what had to wait for the end of the drawing: the MLINEs, whose
+  // styles stand in the OBJECTS section after the entities.
+  void finish(const MlineStyles& styles);
+  // Each entity drawn, with its layer and kind, is told to the listing.
+  void listTo(LayerListing& listing) {
+    listing_ = &listing;
+  }
+
+ private:
+  struct WaitingMline {
+    Entity entity;
+    Affine placement;
+    std::string layer;
+  };
+
+  void dispatch(const Entity& entity, EntitySource& source,
+                const DrawContext& context);
+  void convertLine(const Entity& entity, const Affine& placement);
+  void convertCircle(const Entity& entity, const Affine& placement);
+  void convertArc(const Entity& entity, const Affine& placement);
+  void convertPolyline(const Entity& entity, EntitySource& source,
+                       const Affine& placement);
+  void convertLightweightPolyline(const Entity& entity,
+                                  const Affine& placement);
+  void convertCurve(const Entity& entity, const Affine& placement);
+  void convertInsert(const Entity& entity, EntitySource& source,
+                     const DrawContext& context, const std::string& layer);
+  void explodeBlock(const Block& block, const DrawContext& context, long line);
+  void checkExplosion(const Entity& entity, const Block& block, long copies,
+                      const std::string& layer);
+  void leaveOut(const Entity& entity, EntitySource& source, LeftOut reason,
+                const std::string& layer);
+  void skipAttributes(const Entity& insert, EntitySource& source);
+  void record(const std::string& type, const MapResult& result, bool exact);
+  void listEntity(const std::string& layer, const std::string& kind);
+
+  std::vector<std::string> openBlocks_;  // the chain of blocks being drawn
+  EntityBudget budget_;
+  Report& report_;
+  const BlockTable& blocks_;
+  const EntitySelection& selection_;
+  BlockCounter counter_;
+  double tolerance_;
+  PlanarMapper mapper_;
+  std::vector<WaitingMline> waitingMlines_;
+  LayerListing* listing_ = nullptr;
+  int listedDepth_ = 0;  // within a dimension, which is listed as a whole
+};
+
+}  // namespace dxfprep

@@ -1,0 +1,80 @@
+#include "entities/entity_selection.h"
+
+#include "base/folded_name.h"
+
+namespace dxfprep {
+namespace {
+
+// The kinds whose own groups draw lines and curves.
+const std::set<std::string> kDrawnKinds = {"LINE",     "CIRCLE",     "ARC",
+                                           "POLYLINE", "LWPOLYLINE", "ELLIPSE",
+                                           "SPLINE",   "HELIX",      "MLINE"};
+
+const std::set<std::string> kDimensionKinds = {"DIMENSION", "ARC_DIMENSION",
+                                               "LARGE_RADIAL_DIMENSION"};
+
+// Notes on a drawing, not parts of the part.
+const std::set<std::string> kOtherAnnotations = {"LEADER", "MULTILEADER",
+                                                 "MLEADER", "TOLERANCE"};
+
+std::set<std::string> foldedNames(const std::vector<std::string>& names) {
+  std::set<std::string> folded;
+  for (const std::string& name : names)
+    folded.insert(foldedName(name));
+  return folded;
+}
+
+}  // namespace
+
+bool isDimension(const std::string& kind) {
+  return kDimensionKinds.count(kind) != 0;
+}
+
+EntitySelection::EntitySelection(const SelectionOptions& options,
+                                 const LayerTable& layers)
+    : layers_(layers),
+      allLayers_(options.allLayers),
+      chosen_(foldedNames(options.layers)),
+      excluded_(foldedNames(options.excludedLayers)),
+      dimensions_(options.dimensions) {}
+
+std::string EntitySelection::effectiveLayer(const Entity& entity,
+                                            const std::string* inherited) {
+  std::string layer = entity.text(8);
+  // No layer group is layer 0 too.
+  if (layer.empty() || layer == "0")
+    return inherited ? *inherited : std::string(1, '0');
+  return layer;
+}
+
+bool EntitySelection::drawsBlock(const std::string& kind) const {
+  return kind == "INSERT" || (dimensions_ && isDimension(kind));
+}
+
+std::optional<LeftOut> EntitySelection::reasonToLeaveOut(
+    const Entity& entity, const std::string& layer) const {
+  const std::string& kind = entity.name;
+  if (entity.integer(67, 0) == 1)
+    return LeftOut::kPaperSpace;
+  bool holdsBlock = drawsBlock(kind);
+  if (!holdsBlock && (isDimension(kind) || kOtherAnnotations.count(kind)))
+    return LeftOut::kAnnotation;
+  if (!holdsBlock && !kDrawnKinds.count(kind))
+    return LeftOut::kKindNotDrawn;
+  return layerReason(layer, holdsBlock);
+}
+
+std::optional<LeftOut> EntitySelection::layerReason(const std::string& layer,
+                                                    bool holdsBlock) const {
+  if (!allLayers_ && layers_.find(layer).hidden())
+    return LeftOut::kHiddenLayer;
+  std::string folded = foldedName(layer);
+  if (excluded_.count(folded))
+    return LeftOut::kLayerNotChosen;
+  // A reference is not itself linework: what it holds is chosen by layer.
+  if (!holdsBlock && !chosen_.empty() && !chosen_.count(folded))
+    return LeftOut::kLayerNotChosen;
+  return std::nullopt;
+}
+
+}  // namespace dxfprep

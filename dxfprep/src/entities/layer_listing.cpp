@@ -1,0 +1,112 @@
+#include "entities/layer_listing.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "base/angles.h"
+#include "base/folded_name.h"
+
+namespace dxfprep {
+namespace {
+
+std::string lengthText(double length) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.3f", length);
+  return text;
+}
+
+struct Row {
+  std::string layer, state, kind, entities, length;
+};
+
+void printRows(std::ostream& out, const std::vector<Row>& rows) {
+  size_t widths[5] = {};
+  for (const Row& row : rows) {
+    const std::string* cells[5] = {&row.layer, &row.state, &row.kind,
+                                   &row.entities, &row.length};
+    for (size_t i = 0; i < 5; ++i)
+      widths[i] = std::max(widths[i], cells[i]->size());
+  }
+  for (const Row& row : rows) {
+    out << row.layer << std::string(widths[0] - row.layer.size() + 2, ' ')
+        << row.state << std::string(widths[1] - row.state.size() + 2, ' ')
+        << row.kind << std::string(widths[2] - row.kind.size() + 2, ' ')
+        << std::string(widths[3] - row.entities.size(), ' ') << row.entities
+        << "  " << std::string(widths[4] - row.length.size(), ' ') << row.length
+        << '\n';
+  }
+}
+
+}  // namespace
+
+double segmentLength(Vec2 a, Vec2 b, double bulge) {
+  double chord = length(b - a);
+  // The arc turns through four times the angle whose tangent is the bulge;
+  // over half that angle, its length is chord * angle / sin(angle).
+  double half = 2 * std::atan(std::fabs(bulge));
+  if (half == 0)
+    return chord;
+  return chord * half / std::sin(half);
+}
+
+void LayerListing::attribute(const std::string& layer,
+                             const std::string& kind) {
+  Layer& entry = layers_[foldedName(layer)];
+  if (entry.name.empty())
+    entry.name = layer;
+  current_ = &entry.byKind[kind];
+  ++current_->entities;
+}
+
+void LayerListing::addLength(double length) {
+  if (current_)
+    current_->length += length;
+}
+
+void LayerListing::line(Vec2 start, Vec2 end) {
+  addLength(length(end - start));
+}
+
+void LayerListing::arc(Vec2, double radius, double startDegrees,
+                       double endDegrees) {
+  double sweep = normalizedDegrees(endDegrees - startDegrees);
+  if (sweep == 0)
+    sweep = 360;  // the record runs from its start point round to it
+  addLength(std::fabs(radius) * sweep * (kPi / 180));
+}
+
+void LayerListing::circle(Vec2, double radius) {
+  addLength(2 * kPi * std::fabs(radius));
+}
+
+void LayerListing::polyline(const std::vector<PolyVertex>& vertices,
+                            bool closed) {
+  size_t segments = closed ? vertices.size() : vertices.size() - 1;
+  for (size_t i = 0; i < segments && !vertices.empty(); ++i) {
+    addLength(segmentLength(vertices[i].point,
+                            vertices[(i + 1) % vertices.size()].point,
+                            vertices[i].bulge));
+  }
+}
+
+void LayerListing::print(std::ostream& out, const LayerTable& table) const {
+  std::map<std::string, Layer> all = layers_;
+  for (const auto& [folded, state] : table.layers()) {
+    Layer& layer = all[folded];
+    layer.name = state.name;  // the table's spelling
+  }
+  std::vector<Row> rows{{"LAYER", "STATE", "KIND", "ENTITIES", "LENGTH"}};
+  for (const auto& [folded, layer] : all) {
+    std::string state = table.find(layer.name).text();
+    if (layer.byKind.empty())
+      rows.push_back({layer.name, state, "-", "0", lengthText(0)});
+    for (const auto& [kind, tally] : layer.byKind) {
+      rows.push_back({layer.name, state, kind, std::to_string(tally.entities),
+                      lengthText(tally.length)});
+    }
+  }
+  printRows(out, rows);
+}
+
+}  // namespace dxfprep

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <map>
+#include <ostream>
+#include <string>
+
+#include "dxf/layer_table.h"
+#include "base/shapes.h"
+
+namespace dxfprep {
+
+// The table of --list-layers: per layer and entity kind, how many entities
+// of model space there are and the length of the linework they draw (an
+// INSERT's entities under their own kinds and layers, a dimension as a
+// whole). Takes the place of the output.
+class LayerListing : public ShapeSink {
+ public:
+  // One more entity of the kind on the layer; the shapes that follow, up
+  // to the next call, are its linework.
+  void attribute(const std::string& layer, const std::string& kind);
+  // Every layer of the table, and every other layer an entity is on.
+  void print(std::ostream& out, const LayerTable& layers) const;
+
+  void line(Vec2 start, Vec2 end) override;
+  void arc(Vec2 centre, double radius, double startDegrees,
+           double endDegrees) override;
+  void circle(Vec2 centre, double radius) override;
+  void polyline(const std::vector<PolyVertex>& vertices, bool closed) override;
+
+ private:
+  struct Tally {
+    long entities = 0;
+    double length = 0;
+  };
+  struct Layer {
+    std::string name;  // as first met
+    std::map<std::string, Tally> byKind;
+  };
+  void addLength(double length);
+
+  std::map<std::string, Layer> layers_;  // by folded name
+  Tally* current_ = nullptr;
+};
+
+// The length of a polyline segment from a to b with the bulge.
+double segmentLength(Vec2 a, Vec2 b, double bulge);
+
+}  // namespace dxfprep

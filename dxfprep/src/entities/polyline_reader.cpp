@@ -1,0 +1,164 @@
+#include "entities/polyline_reader.h"
+
+#include <algorithm>
+#include <set>
+
+#include "base/dxf_error.h"
+
+namespace dxfprep {
+namespace {
+
+constexpr long kClosed = 1;
+constexpr long kSpatial = 8;
+constexpr long kPolygonMesh = 16;
+constexpr long kMeshClosedInN = 32;
+constexpr long kPolyfaceMesh = 64;
+constexpr long kFrameControlPoint = 16;  // a vertex flag: not drawn
+constexpr long kFaceRecord = 128;
+constexpr long kFacePosition = 64;
+
+std::vector<Entity> readVertices(EntitySource& source) {
+  std::vector<Entity> vertices;
+  while (const Entity* next = source.peek()) {
+    if (next->name == "SEQEND") {
+      source.next();
+      return vertices;
+    }
+    if (next->name != "VERTEX")
+      break;  // SEQEND missing: the polyline ends
+    vertices.push_back(*source.next());
+  }
+  return vertices;
+}
+
+// Adds the edge between two vertex indices unless it is already there.
+void addEdge(std::set<std::pair<size_t, size_t>>& seen,
+             std::vector<std::pair<Vec3, Vec3>>& edges,
+             const std::vector<Vec3>& points, size_t a, size_t b) {
+  if (a >= points.size() || b >= points.size() || a == b)
+    return;
+  if (!seen.insert({std::min(a, b), std::max(a, b)}).second)
+    return;
+  edges.push_back({points[a], points[b]});
+}
+
+void readPolygonMesh(const Entity& header, const std::vector<Entity>& vertices,
+                     PolylineShape& shape) {
+  long flags = header.integer(70, 0);
+  long rows = header.integer(71, 0);
+  long columns = header.integer(72, 0);
+  std::vector<Vec3> points;
+  for (const Entity& vertex : vertices)
+    points.push_back(vertex.point(10));
+  if (rows <= 0 || columns <= 0 ||
+      static_cast<size_t>(rows * columns) > points.size()) {
+    throw errorAtLine(header.line,
+                      "a polygon mesh with fewer vertices than "
+                      "its 71 x 72 counts");
+  }
+  auto index = [&](long row, long column) {
+    return static_cast<size_t>((row % rows) * columns + column % columns);
+  };
+  std::set<std::pair<size_t, size_t>> seen;
+  bool closedInM = flags & kClosed;
+  bool closedInN = flags & kMeshClosedInN;
+  for (long row = 0; row < rows; ++row) {
+    for (long column = 0; column < columns; ++column) {
+      if (column + 1 < columns || closedInN) {
+        addEdge(seen, shape.edges, points, index(row, column),
+                index(row, column + 1));
+      }
+      if (row + 1 < rows || closedInM) {
+        addEdge(seen, shape.edges, points, index(row, column),
+                index(row + 1, column));
+      }
+    }
+  }
+}
+
+// A face record names up to four vertices (1-based); a negative index
+// hides the edge that starts at that vertex.
+void readPolyfaceMesh(const std::vector<Entity>& vertices,
+                      PolylineShape& shape) {
+  std::vector<Vec3> points;
+  for (const Entity& vertex : vertices) {
+    long flags = vertex.integer(70, 0);
+    if ((flags & kFaceRecord) && (flags & kFacePosition)) {
+      points.push_back(vertex.point(10));
+    }
+  }
+  std::set<std::pair<size_t, size_t>> seen;
+  for (const Entity& vertex : vertices) {
+    long flags = vertex.integer(70, 0);
+    if (!(flags & kFaceRecord) || (flags & kFacePosition))
+      continue;
+    std::vector<long> corners;
+    for (int code = 71; code <= 74; ++code) {
+      long corner = vertex.integer(code, 0);
+      if (corner != 0)
+        corners.push_back(corner);
+    }
+    for (size_t i = 0; i < corners.size(); ++i) {
+      long from = corners[i];
+      long to = corners[(i + 1) % corners.size()];
+      if (from < 0)
+        continue;
+      addEdge(seen, shape.edges, points, static_cast<size_t>(from - 1),
+              static_cast<size_t>(std::labs(to) - 1));
+    }
+  }
+}
+
+}  // namespace
+
+PolylineShape readPolyline(const Entity& header, EntitySource& source) {
+  std::vector<Entity> vertices = readVertices(source);
+  long flags = header.integer(70, 0);
+  PolylineShape shape;
+  if (flags & kPolyfaceMesh) {
+    shape.kind = PolylineShape::Kind::kMesh;
+    readPolyfaceMesh(vertices, shape);
+    return shape;
+  }
+  if (flags & kPolygonMesh) {
+    shape.kind = PolylineShape::Kind::kMesh;
+    readPolygonMesh(header, vertices, shape);
+    return shape;
+  }
+  bool spatial = flags & kSpatial;
+  shape.kind =
+      spatial ? PolylineShape::Kind::kSpatial : PolylineShape::Kind::kFlat;
+  shape.closed = flags & kClosed;
+  shape.extrusion = header.extrusion();
+  double elevation = header.real(30, 0);
+  for (const Entity& vertex : vertices) {
+    if (vertex.integer(70, 0) & kFrameControlPoint)
+      continue;
+    Vec3 point = vertex.point(10);
+    if (!spatial)
+      point.z = elevation;
+    shape.path.push_back({point, spatial ? 0 : vertex.real(42, 0)});
+  }
+  return shape;
+}
+
+PolylineShape readLightweightPolyline(const Entity& entity) {
+  PolylineShape shape;
+  shape.closed = entity.integer(70, 0) & kClosed;
+  shape.extrusion = entity.extrusion();
+  double elevation = entity.real(38, 0);
+  for (const Group& group : entity.groups) {
+    if (group.code == 10) {
+      shape.path.push_back({{group.real(), 0, elevation}, 0});
+    } else if (shape.path.empty()) {
+      continue;  // groups of the polyline itself
+    } else if (group.code == 20) {
+      shape.path.back().point.y = group.real();
+    } else if (group.code == 42) {
+      shape.path.back().bulge = group.real();
+    }
+  }
+  return shape;
+}
+
+}  // namespace dxfprep

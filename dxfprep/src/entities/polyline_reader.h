@@ -1,0 +1,26 @@
+#pragma once
+
+#include <vector>
+
+#include "dxf/entity.h"
+#include "curves/planar_mapper.h"
+
+namespace dxfprep {
+
+// What a POLYLINE or LWPOLYLINE entity draws, in its own coordinates.
+struct PolylineShape {
+  enum class Kind { kFlat, kSpatial, kMesh };
+  Kind kind = Kind::kFlat;
+  Vec3 extrusion{0, 0, 1};  // flat polylines only
+  std::vector<SourceVertex> path;
+  bool closed = false;
+  // Meshes: the visible edges, each once, as pairs of points.
+  std::vector<std::pair<Vec3, Vec3>> edges;
+};
+
+// Reads the VERTEX entities after a POLYLINE up to its SEQEND.
+PolylineShape readPolyline(const Entity& header, EntitySource& source);
+
+PolylineShape readLightweightPolyline(const Entity& entity);
+
+}  // namespace dxfprep

@@ -1,0 +1,108 @@
+#include "entities/prepare.h"
+
+#include "dxf/block_table.h"
+#include "base/dxf_error.h"
+#include "dxf/entity.h"
+#include "entities/entity_converter.h"
+#include "dxf/group_reader.h"
+#include "entities/mline.h"
+
+namespace dxfprep {
+namespace {
+
+// Passes over a section whose contents do not matter here.
+void skipSection(GroupReader& reader, const std::string& name) {
+  while (std::optional<Group> group = reader.next()) {
+    if (group->code == 0 && group->trimmedValue() == "ENDSEC")
+      return;
+  }
+  throw errorAtLine(reader.lineNumber(), "the file ends inside the " + name +
+                                             " section (cut short?)");
+}
+
+void convertSection(GroupReader& reader, EntityConverter& converter,
+                    const Affine& placement) {
+  SectionSource source(reader, "ENTITIES");
+  while (std::optional<Entity> entity = source.next()) {
+    converter.convert(*entity, source, {placement, nullptr});
+  }
+}
+
+std::string sectionName(GroupReader& reader) {
+  const Group* group = reader.peek();
+  if (!group || group->code != 2)
+    return std::string();
+  return reader.next()->trimmedValue();
+}
+
+// The factor of --scale and --units, once the header has been read.
+double coordinateFactor(const PrepareOptions& options,
+                        const DrawingFacts& facts) {
+  double factor = options.scale;
+  if (options.units)
+    factor *= unitFactor(facts.drawingUnits, *options.units);
+  return factor;
+}
+
+Affine scaling(double factor) {
+  Affine map;
+  if (factor == 1)
+    return map;  // the numbers are copied exactly
+  map.ex = {factor, 0, 0};
+  map.ey = {0, factor, 0};
+  map.ez = {0, 0, factor};
+  map.identity = false;
+  return map;
+}
+
+}  // namespace
+
+DrawingFacts prepareDrawing(LineReader& lines, ShapeSink& sink, Report& report,
+                            const PrepareOptions& options) {
+  GroupReader reader(lines);
+  DrawingFacts facts;
+  BlockTable blocks;
+  MlineStyles mlineStyles;
+  EntitySelection selection(options.selection, facts.layers);
+  EntityConverter converter(sink, report, blocks, selection, options.tolerance,
+                            options.maxEntities);
+  if (options.listing)
+    converter.listTo(*options.listing);
+  bool anyGroup = false;
+  while (std::optional<Group> group = reader.next()) {
+    anyGroup = true;
+    if (group->code != 0)
+      continue;  // stray groups between sections
+    std::string keyword = group->trimmedValue();
+    if (keyword == "EOF") {
+      converter.finish(mlineStyles);
+      facts.factor = coordinateFactor(options, facts);
+      return facts;
+    }
+    if (keyword != "SECTION")
+      continue;
+    std::string name = sectionName(reader);
+    if (name == "ENTITIES") {
+      facts.factor = coordinateFactor(options, facts);
+      convertSection(reader, converter, scaling(facts.factor));
+    } else if (name == "BLOCKS") {
+      blocks.readSection(reader);
+    } else if (name == "HEADER") {
+      std::optional<long> units = readDrawingUnits(reader);
+      if (units)
+        facts.drawingUnits = units;
+    } else if (name == "TABLES") {
+      facts.layers.readSection(reader);
+    } else if (name == "OBJECTS") {
+      mlineStyles.readSection(reader);
+    } else {
+      skipSection(reader, name.empty() ? "unnamed" : name);
+    }
+  }
+  if (!anyGroup)
+    throw DxfError("the file is empty; not a DXF drawing");
+  throw errorAtLine(reader.lineNumber(),
+                    "the file ends without EOF (cut short?)");
+}
+
+}  // namespace dxfprep

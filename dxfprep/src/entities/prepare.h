@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+
+#include "dxf/drawing_units.h"
+#include "entities/entity_selection.h"
+#include "entities/layer_listing.h"
+#include "dxf/layer_table.h"
+#include "dxf/line_reader.h"
+#include "entities/report.h"
+#include "base/shapes.h"
+
+namespace dxfprep {
+
+struct PrepareOptions {
+  double tolerance = 0.001;
+  // The most entities the output may hold, each polyline vertex counted as
+  // one entity.
+  long long maxEntities = 10'000'000;
+  SelectionOptions selection;
+  double scale = 1;            // every coordinate multiplied by it
+  std::optional<Units> units;  // and taken from the drawing's units to these
+  LayerListing* listing = nullptr;  // told the layer and kind of each entity
+};
+
+// What the drawing says of itself besides its entities.
+struct DrawingFacts {
+  LayerTable layers;
+  std::optional<long> drawingUnits;  // $INSUNITS
+  double factor = 1;                 // the coordinates were multiplied by it
+};
+
+// Reads a whole ASCII DXF drawing and hands what it draws to the sink:
+// every ENTITIES section in file order, then the MLINEs, whose styles
+// follow the entities. Throws DxfError when the input is not a usable DXF
+// file, or does not say its units where they are asked for.
+DrawingFacts prepareDrawing(LineReader& lines, ShapeSink& sink, Report& report,
+                            const PrepareOptions& options);
+
+}  // namespace dxfprep

@@ -1,0 +1,180 @@
+#include "entities/report.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace dxfprep {
+namespace {
+
+const char* reasonText(int reason) {
+  switch (static_cast<LeftOut>(reason)) {
+    case LeftOut::kHiddenLayer:
+      return "on a hidden layer";
+    case LeftOut::kLayerNotChosen:
+      return "on a layer not chosen";
+    case LeftOut::kAnnotation:
+      return "annotation";
+    case LeftOut::kPaperSpace:
+      return "in paper space";
+    case LeftOut::kKindNotDrawn:
+      return "kind not drawn";
+    case LeftOut::kDrawsNothing:
+      return "draws nothing";
+    case LeftOut::kNoSuchBlock:
+      return "block not defined";
+  }
+  return "";
+}
+
+std::string shortNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+// "1 left out (annotation)", "3 left out (2 on a hidden layer, 1 in paper
+// space)"; empty when none.
+std::string leftOutText(const long (&counts)[kLeftOutReasons]) {
+  long all = 0;
+  int kinds = 0;
+  for (long count : counts) {
+    all += count;
+    kinds += count != 0;
+  }
+  if (all == 0)
+    return std::string();
+  std::string reasons;
+  for (int reason = 0; reason < kLeftOutReasons; ++reason) {
+    if (counts[reason] == 0)
+      continue;
+    reasons += reasons.empty() ? "" : ", ";
+    if (kinds > 1)
+      reasons += std::to_string(counts[reason]) + " ";
+    reasons += reasonText(reason);
+  }
+  return std::to_string(all) + " left out (" + reasons + ")";
+}
+
+}  // namespace
+
+std::string countOf(long long count, const std::string& one,
+                    const std::string& many) {
+  return groupedNumber(count) + " " + (count == 1 ? one : many);
+}
+
+std::string groupedNumber(long long value) {
+  std::string digits = std::to_string(value < 0 ? -value : value);
+  std::string grouped;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0)
+      grouped += ',';
+    grouped += digits[i];
+  }
+  return value < 0 ? "-" + grouped : grouped;
+}
+
+void Report::count(const std::string& type, Outcome outcome, long segments) {
+  Counts& counts = byType_[type];
+  switch (outcome) {
+    case Outcome::kCopied:
+      ++counts.copied;
+      break;
+    case Outcome::kConverted:
+      ++counts.converted;
+      break;
+    case Outcome::kExploded:
+      ++counts.exploded;
+      break;
+    case Outcome::kApproximated:
+      ++counts.approximated;
+      counts.segments += segments;
+      break;
+  }
+}
+
+void Report::leftOut(const std::string& type, LeftOut reason) {
+  ++byType_[type].leftOut[static_cast<int>(reason)];
+}
+
+void Report::straightened(const std::string& type, long arcs) {
+  byType_[type].straightened += arcs;
+}
+
+void Report::toleranceRaised(const std::string& type, double asked,
+                             double met) {
+  Counts& counts = byType_[type];
+  ++counts.raised;
+  counts.asked = asked;
+  counts.coarsest = std::fmax(counts.coarsest, met);
+}
+
+long Report::total(Outcome outcome) const {
+  long sum = 0;
+  for (const auto& [type, counts] : byType_) {
+    switch (outcome) {
+      case Outcome::kCopied:
+        sum += counts.copied;
+        break;
+      case Outcome::kConverted:
+        sum += counts.converted;
+        break;
+      case Outcome::kExploded:
+        sum += counts.exploded;
+        break;
+      case Outcome::kApproximated:
+        sum += counts.approximated;
+        break;
+    }
+  }
+  return sum;
+}
+
+long Report::totalLeftOut(LeftOut reason) const {
+  long sum = 0;
+  for (const auto& [type, counts] : byType_)
+    sum += counts.leftOut[static_cast<int>(reason)];
+  return sum;
+}
+
+void Report::print(std::ostream& out, const std::string& program) const {
+  if (byType_.empty())
+    out << program << ": the drawing holds no entities\n";
+  for (const auto& [type, counts] : byType_) {
+    std::vector<std::string> parts;
+    if (counts.copied)
+      parts.push_back(std::to_string(counts.copied) + " copied");
+    if (counts.converted) {
+      parts.push_back(std::to_string(counts.converted) + " converted");
+    }
+    if (counts.exploded) {
+      parts.push_back(std::to_string(counts.exploded) + " exploded");
+    }
+    if (counts.approximated) {
+      parts.push_back(std::to_string(counts.approximated) + " approximated (" +
+                      countOf(counts.segments, "segment", "segments") + ")");
+    }
+    std::string leftOut = leftOutText(counts.leftOut);
+    if (!leftOut.empty())
+      parts.push_back(leftOut);
+    out << program << ": " << type << ":";
+    for (size_t i = 0; i < parts.size(); ++i) {
+      out << (i == 0 ? " " : ", ") << parts[i];
+    }
+    out << '\n';
+    if (counts.straightened) {
+      out << program << ": " << type << ": "
+          << countOf(counts.straightened, "arc", "arcs")
+          << " written straight: flatter than a thousandth of the tolerance, "
+             "with centres too far out to be written\n";
+    }
+    if (counts.raised) {
+      out << program << ": " << type << ": tolerance raised from "
+          << shortNumber(counts.asked) << " to " << shortNumber(counts.coarsest)
+          << " for " << counts.raised
+          << " of them, the finest their coordinates carry\n";
+    }
+  }
+}
+
+}  // namespace dxfprep

@@ -1,0 +1,173 @@
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "base/dxf_error.h"
+#include "cli/options.h"
+#include "companion_output/output_file.h"
+#include "entities/report.h"
+#include "cli/run_drawing.h"
+
+namespace {
+
+constexpr const char* kProgram = "dxfprep";
+constexpr const char* kVersion = "dxfprep 1.0.0";
+
+constexpr int kUsageError = 1;
+constexpr int kFileError = 2;
+constexpr int kNothingToConvert = 3;
+
+int statusOf(const dxfprep::DrawingOutcome& outcome) {
+  switch (outcome.kind) {
+    case dxfprep::DrawingOutcome::Kind::kWritten:
+      return 0;
+    case dxfprep::DrawingOutcome::Kind::kFailed:
+      return kFileError;
+    case dxfprep::DrawingOutcome::Kind::kNothingRefused:
+      return kNothingToConvert;
+  }
+  return kFileError;
+}
+
+int runOne(const dxfprep::CommandLine& commandLine) {
+  dxfprep::DrawingOutcome outcome = dxfprep::prepareOne(
+      commandLine, commandLine.inputs.front(), commandLine.output,
+      commandLine.quiet ? nullptr : &std::cerr, {});
+  if (outcome.kind == dxfprep::DrawingOutcome::Kind::kFailed)
+    std::cerr << kProgram << ": " << outcome.error << '\n';
+  else if (outcome.nothingToConvert)
+    std::cerr << kProgram << ": " << dxfprep::kNothingToConvert << '\n';
+  return statusOf(outcome);
+}
+
+// FOLDER/NAME.dat (or .dxf) for the input NAME.dxf.
+std::string outputInFolder(const dxfprep::CommandLine& commandLine,
+                           const std::string& input) {
+  std::string folder = commandLine.outputFolder;
+  if (folder.back() != '/')
+    folder += '/';
+  bool dat = commandLine.to != dxfprep::CommandLine::OutputKind::kDxf;
+  return folder + std::filesystem::path(input).stem().string() +
+         (dat ? ".dat" : ".dxf");
+}
+
+// Several drawings, each into the folder: one line per drawing as it is
+// done, and a summary. A drawing that fails does not stop the others.
+int runBatch(const dxfprep::CommandLine& commandLine) {
+  const std::vector<std::string>& inputs = commandLine.inputs;
+  struct stat folder;
+  bool found = stat(commandLine.outputFolder.c_str(), &folder) == 0;
+  if (!found || !S_ISDIR(folder.st_mode)) {
+    std::string reason = found ? "not a folder" : std::strerror(errno);
+    std::cerr << kProgram << ": cannot write into '" << commandLine.outputFolder
+              << "': " << reason << '\n';
+    return kFileError;
+  }
+  std::vector<std::string> outputs;
+  std::map<std::string, std::string> inputOf;
+  for (const std::string& input : inputs) {
+    std::string output = outputInFolder(commandLine, input);
+    auto [earlier, fresh] = inputOf.emplace(output, input);
+    if (!fresh) {
+      std::cerr << kProgram << ": '" << earlier->second << "' and '" << input
+                << "' would both be written to '" << output << "'\n";
+      return kUsageError;
+    }
+    outputs.push_back(output);
+  }
+  std::vector<companion::FileIdentity> identities;
+  for (const std::string& input : inputs) {
+    if (std::optional<companion::FileIdentity> identity =
+            companion::identityOfPath(input)) {
+      identities.push_back(*identity);
+    }
+  }
+  long written = 0, failed = 0, refused = 0;
+  int status = 0;
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    std::string place =
+        std::to_string(i + 1) + "/" + std::to_string(inputs.size()) + " ";
+    dxfprep::DrawingOutcome outcome = dxfprep::prepareOne(
+        commandLine, inputs[i], outputs[i], nullptr, identities);
+    int drawingStatus = statusOf(outcome);
+    if (drawingStatus == kFileError || status == 0)
+      status = drawingStatus;
+    switch (outcome.kind) {
+      case dxfprep::DrawingOutcome::Kind::kFailed:
+        ++failed;
+        std::cerr << kProgram << ": " << place << outcome.error << '\n';
+        continue;
+      case dxfprep::DrawingOutcome::Kind::kNothingRefused:
+        ++refused;
+        break;
+      case dxfprep::DrawingOutcome::Kind::kWritten:
+        ++written;
+        if (!commandLine.quiet) {
+          std::cerr << kProgram << ": " << place << inputs[i] << " -> "
+                    << outcome.outputName << ": " << outcome.records.text()
+                    << '\n';
+        }
+        break;
+    }
+    if (outcome.nothingToConvert) {
+      std::cerr << kProgram << ": " << place << inputs[i] << ": "
+                << dxfprep::kNothingToConvert << '\n';
+    }
+  }
+  if (!commandLine.quiet) {
+    std::cerr << kProgram << ": "
+              << dxfprep::countOf(static_cast<long long>(inputs.size()),
+                                  "drawing", "drawings")
+              << ": " << written << " written, " << failed << " failed";
+    if (refused)
+      std::cerr << ", " << refused << " not written (nothing to convert)";
+    std::cerr << '\n';
+  }
+  return status;
+}
+
+int runCommandLine(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  dxfprep::ParseResult parsed = dxfprep::parseCommandLine(arguments);
+  if (!parsed.commandLine) {
+    std::cerr << kProgram << ": " << parsed.error << '\n'
+              << "Try 'dxfprep --help' for more information.\n";
+    return kUsageError;
+  }
+  const dxfprep::CommandLine& commandLine = *parsed.commandLine;
+  switch (commandLine.action) {
+    case dxfprep::CommandLine::Action::kHelp:
+      std::cout << dxfprep::kUsage;
+      return 0;
+    case dxfprep::CommandLine::Action::kVersion:
+      std::cout << kVersion << '\n';
+      return 0;
+    case dxfprep::CommandLine::Action::kListLayers:
+      return dxfprep::listLayers(commandLine);
+    case dxfprep::CommandLine::Action::kRun:
+      break;
+  }
+  if (!commandLine.outputFolder.empty())
+    return runBatch(commandLine);
+  return runOne(commandLine);
+}
+
+}  // namespace
+
+// A drawing too large for the memory there is ends the run like any other
+// unusable input, its temporary output already removed by the unwinding.
+int main(int argc, char** argv) {
+  try {
+    return runCommandLine(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cerr << kProgram << ": out of memory\n";
+    return kFileError;
+  }
+}

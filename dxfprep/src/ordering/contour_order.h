@@ -1,0 +1,34 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ordering/drawn_shapes.h"
+
+namespace dxfprep {
+
+struct OrderOptions {
+  double join = 1e-5;     // ends this close are joined
+  bool anyStart = false;  // closed paths entered where the head is nearest
+};
+
+struct OrderSummary {
+  long closed = 0;
+  long open = 0;
+  double movesBefore = 0;  // in the drawing's own order
+  double movesAfter = 0;
+
+  void print(std::ostream& out, const std::string& program) const;
+};
+
+// Writes the drawn shapes to the sink as contours: joined into chains, each
+// contour after those that lie inside it, and in an order with short moves
+// between them. Only the order, the directions and the grouping into
+// polylines change; a shape that stands alone and keeps its direction is
+// written as it was drawn. Shapes with coordinates beyond the range of a
+// double are written last, in their own order.
+OrderSummary writeInOrder(const std::vector<DrawnShape>& shapes,
+                          const OrderOptions& options, ShapeSink& sink);
+
+}  // namespace dxfprep

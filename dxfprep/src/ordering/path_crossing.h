@@ -1,0 +1,11 @@
+#pragma once
+
+#include "ordering/path_geometry.h"
+
+namespace dxfprep {
+
+// Whether the linework of two paths has a point in common: they cross,
+// touch or overlap somewhere.
+bool pathsMeet(const Path& a, const Path& b);
+
+}  // namespace dxfprep

@@ -1,0 +1,245 @@
+#include "ordering/path_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "base/angles.h"
+
+namespace dxfprep {
+
+void Box::add(Vec2 p) {
+  minX = std::min(minX, p.x);
+  minY = std::min(minY, p.y);
+  maxX = std::max(maxX, p.x);
+  maxY = std::max(maxY, p.y);
+}
+
+void Box::add(const Box& other) {
+  minX = std::min(minX, other.minX);
+  minY = std::min(minY, other.minY);
+  maxX = std::max(maxX, other.maxX);
+  maxY = std::max(maxY, other.maxY);
+}
+
+bool Box::contains(Vec2 p) const {
+  return p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY;
+}
+
+bool Box::overlaps(const Box& other) const {
+  return other.minX <= maxX && other.maxX >= minX && other.minY <= maxY &&
+         other.maxY >= minY;
+}
+
+bool Box::strictlyInside(const Box& outer) const {
+  return minX > outer.minX && maxX < outer.maxX && minY > outer.minY &&
+         maxY < outer.maxY;
+}
+
+double Box::distanceTo(Vec2 p) const {
+  double dx = std::max({minX - p.x, 0.0, p.x - maxX});
+  double dy = std::max({minY - p.y, 0.0, p.y - maxY});
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+Vec2 Box::centre() const {
+  return {(minX + maxX) / 2, (minY + maxY) / 2};
+}
+
+size_t segmentCount(const Path& path) {
+  size_t count = path.vertices.size();
+  if (count == 0)
+    return 0;
+  return path.closed ? count : count - 1;
+}
+
+Segment segmentAt(const Path& path, size_t index) {
+  const PolyVertex& from = path.vertices[index];
+  const PolyVertex& to = path.vertices[(index + 1) % path.vertices.size()];
+  return {from.point, to.point, from.bulge};
+}
+
+Circle circleOf(const Segment& arc) {
+  double g = (1 - arc.bulge * arc.bulge) * 0.25 / arc.bulge;
+  Vec2 centre{(arc.from.x + arc.to.x) / 2 + g * (arc.from.y - arc.to.y),
+              (arc.from.y + arc.to.y) / 2 + g * (arc.to.x - arc.from.x)};
+  return {centre, length(arc.from - centre)};
+}
+
+bool onArcSide(const Segment& arc, Vec2 p) {
+  // A positive bulge runs counter-clockwise: the arc lies to the right of
+  // its chord.
+  double side = cross(arc.to - arc.from, p - arc.from);
+  return arc.bulge > 0 ? side <= 0 : side >= 0;
+}
+
+Box segmentBox(const Segment& segment) {
+  Box box;
+  box.add(segment.from);
+  box.add(segment.to);
+  if (!segment.isArc())
+    return box;
+  Circle circle = circleOf(segment);
+  const Vec2 axes[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+  for (Vec2 axis : axes) {
+    Vec2 extreme = circle.centre + circle.radius * axis;
+    if (onArcSide(segment, extreme))
+      box.add(extreme);
+  }
+  return box;
+}
+
+Box pathBox(const Path& path) {
+  Box box;
+  for (const PolyVertex& vertex : path.vertices)
+    box.add(vertex.point);
+  size_t count = segmentCount(path);
+  for (size_t i = 0; i < count; ++i) {
+    Segment segment = segmentAt(path, i);
+    if (segment.isArc())
+      box.add(segmentBox(segment));
+  }
+  return box;
+}
+
+// The path is its chord polygon with the region between each arc and its
+// chord added or taken away; counted modulo two, each such region simply
+// flips the answer where it covers the point.
+bool insidePath(Vec2 p, const Path& path) {
+  bool inside = false;
+  size_t count = segmentCount(path);
+  for (size_t i = 0; i < count; ++i) {
+    Segment segment = segmentAt(path, i);
+    Vec2 a = segment.from;
+    Vec2 b = segment.to;
+    if ((a.y > p.y) != (b.y > p.y)) {
+      double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
+      if (p.x < x)
+        inside = !inside;
+    }
+    if (!segment.isArc())
+      continue;
+    Circle circle = circleOf(segment);
+    double side = cross(b - a, p - a);
+    bool beyondChord = segment.bulge > 0 ? side < 0 : side > 0;
+    if (beyondChord && length(p - circle.centre) < circle.radius)
+      inside = !inside;
+  }
+  return inside;
+}
+
+namespace {
+
+Vec2 nearestOnLine(Vec2 p, Vec2 a, Vec2 b) {
+  Vec2 direction = b - a;
+  double squared = dot(direction, direction);
+  if (squared == 0)
+    return a;
+  double t = std::clamp(dot(p - a, direction) / squared, 0.0, 1.0);
+  return a + t * direction;
+}
+
+Vec2 nearestOnSegment(Vec2 p, const Segment& segment) {
+  if (!segment.isArc())
+    return nearestOnLine(p, segment.from, segment.to);
+  Circle circle = circleOf(segment);
+  Vec2 outward = p - circle.centre;
+  double away = length(outward);
+  if (away > 0) {
+    Vec2 onCircle = circle.centre + (circle.radius / away) * outward;
+    if (onArcSide(segment, onCircle))
+      return onCircle;
+  }
+  // Off the arc's reach the nearest point is one of its ends.
+  return distance(p, segment.from) <= distance(p, segment.to) ? segment.from
+                                                              : segment.to;
+}
+
+}  // namespace
+
+PathPoint nearestOnPath(Vec2 p, const Path& path) {
+  PathPoint best;
+  best.distance = std::numeric_limits<double>::infinity();
+  size_t count = segmentCount(path);
+  for (size_t i = 0; i < count; ++i) {
+    Vec2 candidate = nearestOnSegment(p, segmentAt(path, i));
+    double away = distance(p, candidate);
+    if (away < best.distance)
+      best = {i, candidate, away};
+  }
+  if (count == 0 && !path.vertices.empty()) {
+    Vec2 only = path.vertices.front().point;
+    best = {0, only, distance(p, only)};
+  }
+  return best;
+}
+
+Path reversedPath(const Path& path) {
+  Path reversed;
+  reversed.closed = path.closed;
+  size_t n = path.vertices.size();
+  reversed.vertices.reserve(n);
+  if (path.closed) {
+    for (size_t k = 0; k < n; ++k) {
+      const PolyVertex& vertex = path.vertices[(n - k) % n];
+      double bulge = path.vertices[n - k - 1].bulge;
+      reversed.vertices.push_back({vertex.point, -bulge});
+    }
+    return reversed;
+  }
+  for (size_t k = 0; k < n; ++k) {
+    double bulge = k + 1 < n ? -path.vertices[n - k - 2].bulge : 0;
+    reversed.vertices.push_back({path.vertices[n - 1 - k].point, bulge});
+  }
+  return reversed;
+}
+
+namespace {
+
+// The bulges of the two parts of an arc split at a point on it.
+std::pair<double, double> splitBulges(const Segment& arc, Vec2 at) {
+  Circle circle = circleOf(arc);
+  Vec2 u = arc.from - circle.centre;
+  Vec2 w = at - circle.centre;
+  double sense = arc.bulge > 0 ? 1 : -1;
+  double whole = 4 * std::atan(std::fabs(arc.bulge));
+  double first = sense * std::atan2(cross(u, w), dot(u, w));
+  if (first < 0)
+    first += 2 * kPi;
+  first = std::min(first, whole);
+  return {sense * std::tan(first / 4), sense * std::tan((whole - first) / 4)};
+}
+
+}  // namespace
+
+Path startedAt(const Path& path, const PathPoint& start, double snap) {
+  size_t n = path.vertices.size();
+  Segment segment = segmentAt(path, start.segment);
+  size_t first = start.segment;
+  bool split = true;
+  if (length(start.point - segment.from) <= snap) {
+    split = false;
+  } else if (length(start.point - segment.to) <= snap) {
+    first = (start.segment + 1) % n;
+    split = false;
+  }
+  Path result;
+  result.closed = true;
+  result.vertices.reserve(n + 1);
+  if (!split) {
+    for (size_t k = 0; k < n; ++k)
+      result.vertices.push_back(path.vertices[(first + k) % n]);
+    return result;
+  }
+  double before = 0;
+  double after = 0;
+  if (segment.isArc())
+    std::tie(before, after) = splitBulges(segment, start.point);
+  result.vertices.push_back({start.point, after});
+  for (size_t k = 1; k < n; ++k)
+    result.vertices.push_back(path.vertices[(first + k) % n]);
+  result.vertices.push_back({path.vertices[first].point, before});
+  return result;
+}
+
+}  // namespace dxfprep

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "base/shapes.h"
+
+namespace dxfprep {
+
+// The records the converter makes of a drawing: one L per LINE, one A per
+// ARC, one C per CIRCLE, and per polyline segment (a closed polyline's
+// closing segment too) an A where it has a bulge, else an L.
+struct RecordCounts {
+  long long lines = 0;
+  long long arcs = 0;
+  long long circles = 0;
+
+  long long total() const {
+    return lines + arcs + circles;
+  }
+  // "1,431 L, 92 A and 27 C records"
+  std::string text() const;
+};
+
+// The shortest text that reads back as the same double.
+std::string formatNumber(double value);
+
+// Writes a minimal R12 drawing that holds nothing but the groups the
+// converter looks up, each code right-justified in three columns, in the
+// order in which it looks them up. No layer, text or handle is written, so
+// that no value line can ever equal a keyword.
+class DxfWriter : public ShapeSink {
+ public:
+  explicit DxfWriter(std::ostream& out);
+  void begin();
+  void end();
+  long entitiesWritten() const {
+    return written_;
+  }
+  const RecordCounts& records() const {
+    return records_;
+  }
+
+  void line(Vec2 start, Vec2 end) override;
+  void arc(Vec2 centre, double radius, double startDegrees,
+           double endDegrees) override;
+  void circle(Vec2 centre, double radius) override;
+  void polyline(const std::vector<PolyVertex>& vertices, bool closed) override;
+
+ private:
+  void group(int code, const std::string& value);
+  void group(int code, double value);
+
+  std::ostream& out_;
+  long written_ = 0;
+  RecordCounts records_;
+};
+
+}  // namespace dxfprep
