@@ -10,16 +10,15 @@
 namespace companion {
 namespace {
 
-constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGTERM, SIGHUP,
-                                               SIGPIPE};
+constexpr std::array<int, 4> endingSignals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 // What the handler reads: written only while the signals are held.
 int temporaryFolder = -1;
 char temporaryName[NAME_MAX + 1];
 volatile sig_atomic_t temporaryRecorded = 0;
 
-std::array<struct sigaction, kEndingSignals.size()> previousActions;
-std::array<bool, kEndingSignals.size()> handled{};
+std::array<struct sigaction, endingSignals.size()> previousActions;
+std::array<bool, endingSignals.size()> handled{};
 
 extern "C" void removeTemporaryAndEnd(int signal) {
   if (temporaryRecorded)
@@ -32,10 +31,10 @@ extern "C" void removeTemporaryAndEnd(int signal) {
   raise(signal);
 }
 
-sigset_t endingSignals() {
+sigset_t endingSignalSet() {
   sigset_t set;
   sigemptyset(&set);
-  for (int signal : kEndingSignals)
+  for (int signal : endingSignals)
     sigaddset(&set, signal);
   return set;
 }
@@ -43,7 +42,7 @@ sigset_t endingSignals() {
 }  // namespace
 
 EndingSignalsHeld::EndingSignalsHeld() {
-  sigset_t set = endingSignals();
+  sigset_t set = endingSignalSet();
   sigprocmask(SIG_BLOCK, &set, &saved_);
 }
 
@@ -58,13 +57,13 @@ void recordTemporaryFile(int folder, const char* name) {
   temporaryRecorded = 1;
   struct sigaction removing {};
   removing.sa_handler = removeTemporaryAndEnd;
-  removing.sa_mask = endingSignals();
-  for (size_t i = 0; i < kEndingSignals.size(); ++i) {
-    sigaction(kEndingSignals[i], nullptr, &previousActions[i]);
+  removing.sa_mask = endingSignalSet();
+  for (size_t i = 0; i < endingSignals.size(); ++i) {
+    sigaction(endingSignals[i], nullptr, &previousActions[i]);
     // A signal the caller chose to ignore (nohup) stays ignored.
     handled[i] = previousActions[i].sa_handler != SIG_IGN;
     if (handled[i])
-      sigaction(kEndingSignals[i], &removing, nullptr);
+      sigaction(endingSignals[i], &removing, nullptr);
   }
 }
 
@@ -72,9 +71,9 @@ void forgetTemporaryFile() {
   if (!temporaryRecorded)
     return;
   temporaryRecorded = 0;
-  for (size_t i = 0; i < kEndingSignals.size(); ++i) {
+  for (size_t i = 0; i < endingSignals.size(); ++i) {
     if (handled[i])
-      sigaction(kEndingSignals[i], &previousActions[i], nullptr);
+      sigaction(endingSignals[i], &previousActions[i], nullptr);
     handled[i] = false;
   }
 }

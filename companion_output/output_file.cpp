@@ -14,9 +14,9 @@
 namespace companion {
 namespace {
 
-constexpr int kMostNameTries = 100;
-constexpr mode_t kPermissionBits = 07777;
-constexpr const char* kStandardOutputName = "standard output";
+constexpr int mostNameTries = 100;
+constexpr mode_t permissionBits = 07777;
+constexpr const char* standardOutputName = "standard output";
 
 FileIdentity identityFromStatus(const struct stat& status) {
   return {status.st_dev, status.st_ino};
@@ -54,8 +54,7 @@ std::optional<FileIdentity> identityOfPath(const std::string& path) {
 
 OutputFile::OutputFile(const std::string& name,
                        std::optional<FileIdentity> input)
-    : displayName_(name == "-" ? kStandardOutputName : name),
-      stream_(&buffer_) {
+    : displayName_(name == "-" ? standardOutputName : name), stream_(&buffer_) {
   stream_.exceptions(std::ios::badbit);
   try {
     open(name, input);
@@ -102,7 +101,7 @@ void OutputFile::refuse(const std::string& reason) {
 }
 
 void OutputFile::openStandardOutput(std::optional<FileIdentity> input) {
-  kind_ = Kind::kStandardOutput;
+  kind_ = Kind::standardOutput;
   descriptor_ = STDOUT_FILENO;
   struct stat status;
   if (fstat(descriptor_, &status) != 0)
@@ -116,7 +115,7 @@ void OutputFile::openStandardOutput(std::optional<FileIdentity> input) {
 // opened as it stands, and checked again once open, as it may have changed.
 void OutputFile::openInPlace(const std::string& name,
                              std::optional<FileIdentity> input) {
-  kind_ = Kind::kInPlace;
+  kind_ = Kind::inPlace;
   descriptor_ = ::open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (descriptor_ < 0)
     fail("cannot write", errno);
@@ -131,7 +130,7 @@ void OutputFile::openInPlace(const std::string& name,
 
 void OutputFile::openTemporary(const std::string& name,
                                const struct stat* existing) {
-  kind_ = Kind::kTemporary;
+  kind_ = Kind::temporary;
   regular_ = true;
   OutputTarget target = resolveOutputTarget(name, displayName_);
   if (target.name.empty())
@@ -150,7 +149,7 @@ void OutputFile::openTemporary(const std::string& name,
     if (descriptor_ >= 0) {
       temporaryName_ = candidate;
       recordTemporaryFile(folder_, temporaryName_.c_str());
-    } else if (errno != EEXIST || tries == kMostNameTries) {
+    } else if (errno != EEXIST || tries == mostNameTries) {
       fail("cannot write", errno);
     }
   }
@@ -164,7 +163,7 @@ void OutputFile::openTemporary(const std::string& name,
       // theirs, as does any file they write.
     }
   }
-  if (fchmod(descriptor_, existing->st_mode & kPermissionBits) != 0)
+  if (fchmod(descriptor_, existing->st_mode & permissionBits) != 0)
     fail("cannot write", errno);
 }
 
@@ -183,7 +182,7 @@ void OutputFile::commit() {
   descriptor_ = -1;
   if (close(descriptor) != 0)
     fail("cannot write", errno);
-  if (kind_ == Kind::kTemporary) {
+  if (kind_ == Kind::temporary) {
     EndingSignalsHeld held;
     if (renameat(folder_, temporaryName_.c_str(), folder_,
                  finalName_.c_str()) != 0) {
@@ -200,7 +199,7 @@ void OutputFile::abandon() noexcept {
     return;
   finished_ = true;
   buffer_.discard();
-  if (descriptor_ >= 0 && kind_ != Kind::kStandardOutput)
+  if (descriptor_ >= 0 && kind_ != Kind::standardOutput)
     close(descriptor_);
   descriptor_ = -1;
   if (!temporaryName_.empty()) {

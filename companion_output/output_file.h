@@ -67,7 +67,7 @@ class OutputFile {
   void abandon() noexcept;
 
  private:
-  enum class Kind { kStandardOutput, kInPlace, kTemporary };
+  enum class Kind { standardOutput, inPlace, temporary };
 
   void open(const std::string& name, std::optional<FileIdentity> input);
   void openStandardOutput(std::optional<FileIdentity> input);
@@ -77,7 +77,7 @@ class OutputFile {
   [[noreturn]] void refuse(const std::string& reason);
 
   std::string displayName_;
-  Kind kind_ = Kind::kInPlace;
+  Kind kind_ = Kind::inPlace;
   int descriptor_ = -1;
   bool regular_ = false;  // fsync applies
   bool finished_ = false;

@@ -12,9 +12,9 @@ namespace companion {
 namespace {
 
 // As many links as the system itself follows before it gives up (ELOOP).
-constexpr int kMostLinks = 40;
-constexpr size_t kRandomCharacters = 6;
-constexpr const char* kTemporaryMark = ".tmp";
+constexpr int mostLinks = 40;
+constexpr size_t randomCharacters = 6;
+constexpr const char* temporaryMark = ".tmp";
 
 std::string folderOf(const std::string& path) {
   size_t slash = path.find_last_of('/');
@@ -44,7 +44,7 @@ OutputTarget resolveOutputTarget(const std::string& path,
     struct stat status;
     if (lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
       break;
-    if (links == kMostLinks)
+    if (links == mostLinks)
       throw outputError("cannot write", displayName, ELOOP);
     std::string target = readLink(current, displayName);
     current =
@@ -58,18 +58,18 @@ OutputTarget resolveOutputTarget(const std::string& path,
 
 std::string temporaryNameFor(const std::string& finalName, long longestName,
                              unsigned long random) {
-  static constexpr char kAlphabet[] =
+  static constexpr char alphabet[] =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  constexpr size_t kAlphabetSize = sizeof kAlphabet - 1;
+  constexpr size_t alphabetSize = sizeof alphabet - 1;
   size_t added =
-      std::char_traits<char>::length(kTemporaryMark) + kRandomCharacters;
+      std::char_traits<char>::length(temporaryMark) + randomCharacters;
   size_t room = longestName > static_cast<long>(added)
                     ? static_cast<size_t>(longestName) - added
                     : 0;
-  std::string name = finalName.substr(0, room) + kTemporaryMark;
-  for (size_t i = 0; i < kRandomCharacters; ++i) {
-    name += kAlphabet[random % kAlphabetSize];
-    random /= kAlphabetSize;
+  std::string name = finalName.substr(0, room) + temporaryMark;
+  for (size_t i = 0; i < randomCharacters; ++i) {
+    name += alphabet[random % alphabetSize];
+    random /= alphabetSize;
   }
   return name;
 }

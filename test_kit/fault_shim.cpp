@@ -22,10 +22,10 @@
 
 namespace {
 
-constexpr int kMostDescriptors = 1024;
+constexpr int mostDescriptors = 1024;
 
-enum Tracked : char { kUntracked, kReading, kWriting };
-Tracked tracked[kMostDescriptors];
+enum Tracked : char { untracked, reading, writing };
+Tracked tracked[mostDescriptors];
 
 const char* faultCall = nullptr;
 long faultAt = 0;
@@ -72,14 +72,14 @@ bool faultNow(const char* call) {
 }
 
 bool isTracked(int descriptor, Tracked kind) {
-  return descriptor >= 0 && descriptor < kMostDescriptors &&
+  return descriptor >= 0 && descriptor < mostDescriptors &&
          tracked[descriptor] == kind;
 }
 
 int track(int descriptor, int flags) {
-  if (descriptor >= 0 && descriptor < kMostDescriptors) {
+  if (descriptor >= 0 && descriptor < mostDescriptors) {
     tracked[descriptor] =
-        (flags & (O_WRONLY | O_RDWR)) != 0 ? kWriting : kReading;
+        (flags & (O_WRONLY | O_RDWR)) != 0 ? writing : reading;
   }
   return descriptor;
 }
@@ -116,7 +116,7 @@ int open(const char* path, int flags, ...) {
 }
 
 ssize_t read(int descriptor, void* buffer, size_t size) {
-  if (isTracked(descriptor, kReading) && faultNow("read")) {
+  if (isTracked(descriptor, reading) && faultNow("read")) {
     errno = faultErrno;
     return -1;
   }
@@ -125,7 +125,7 @@ ssize_t read(int descriptor, void* buffer, size_t size) {
 }
 
 ssize_t write(int descriptor, const void* buffer, size_t size) {
-  if (isTracked(descriptor, kWriting) && faultNow("write")) {
+  if (isTracked(descriptor, writing) && faultNow("write")) {
     if (!faultShort) {
       errno = faultErrno;
       return -1;
@@ -137,7 +137,7 @@ ssize_t write(int descriptor, const void* buffer, size_t size) {
 }
 
 int fsync(int descriptor) {
-  if (isTracked(descriptor, kWriting) && faultNow("fsync")) {
+  if (isTracked(descriptor, writing) && faultNow("fsync")) {
     errno = faultErrno;
     return -1;
   }
@@ -145,7 +145,7 @@ int fsync(int descriptor) {
 }
 
 int fchmod(int descriptor, mode_t mode) {
-  if (isTracked(descriptor, kWriting) && faultNow("fchmod")) {
+  if (isTracked(descriptor, writing) && faultNow("fchmod")) {
     errno = faultErrno;
     return -1;
   }
@@ -153,12 +153,12 @@ int fchmod(int descriptor, mode_t mode) {
 }
 
 int close(int descriptor) {
-  bool writing = isTracked(descriptor, kWriting);
-  if (descriptor >= 0 && descriptor < kMostDescriptors)
-    tracked[descriptor] = kUntracked;
+  bool wasWriting = isTracked(descriptor, writing);
+  if (descriptor >= 0 && descriptor < mostDescriptors)
+    tracked[descriptor] = untracked;
   int result = next<int (*)(int)>("close")(descriptor);
   // Closed all the same, as a failed close leaves the descriptor.
-  if (writing && faultNow("close")) {
+  if (wasWriting && faultNow("close")) {
     errno = faultErrno;
     return -1;
   }

@@ -10,11 +10,11 @@
 
 namespace {
 
-constexpr EntityStyle kBlockStyle{kLayers[0].name};
+constexpr EntityStyle blockStyle{layers[0].name};
 
 void beginBlock(DxfSink& sink, std::string_view name) {
   sink.text(0, "BLOCK");
-  sink.text(8, kLayers[0].name);
+  sink.text(8, layers[0].name);
   sink.text(2, name);
   sink.integer(70, 0);
   sink.point(10, 0, 0);
@@ -24,12 +24,12 @@ void beginBlock(DxfSink& sink, std::string_view name) {
 void endBlock(DxfSink& sink) {
   sink.text(0, "ENDBLK");
   sink.handle();
-  sink.text(8, kLayers[0].name);
+  sink.text(8, layers[0].name);
 }
 
 void closedOutline(DxfSink& sink, std::span<const Point> corners) {
   for (std::size_t i = 0; i < corners.size(); ++i) {
-    writeLineEntity(sink, kBlockStyle, corners[i],
+    writeLineEntity(sink, blockStyle, corners[i],
                     corners[(i + 1) % corners.size()]);
   }
 }
@@ -37,41 +37,39 @@ void closedOutline(DxfSink& sink, std::span<const Point> corners) {
 // A hexagon head seen from above (across corners 14.4 mm) with the bolt's
 // circle inside it.
 void writeBoltBlock(DxfSink& sink) {
-  static constexpr Point kHexagon[] = {
+  static constexpr Point hexagon[] = {
       {7'200'000, 0},  {3'600'000, 6'235'383},   {-3'600'000, 6'235'383},
       {-7'200'000, 0}, {-3'600'000, -6'235'383}, {3'600'000, -6'235'383},
   };
-  beginBlock(sink, kBlockNames[0]);
-  closedOutline(sink, kHexagon);
-  writeCircleEntity(sink, kBlockStyle, {0, 0}, 4'000'000);
+  beginBlock(sink, blockNames[0]);
+  closedOutline(sink, hexagon);
+  writeCircleEntity(sink, blockStyle, {0, 0}, 4'000'000);
   endBlock(sink);
 }
 
 void writeWasherBlock(DxfSink& sink) {
-  beginBlock(sink, kBlockNames[1]);
-  writeCircleEntity(sink, kBlockStyle, {0, 0}, 8'000'000);
-  writeCircleEntity(sink, kBlockStyle, {0, 0}, 4'200'000);
+  beginBlock(sink, blockNames[1]);
+  writeCircleEntity(sink, blockStyle, {0, 0}, 8'000'000);
+  writeCircleEntity(sink, blockStyle, {0, 0}, 4'200'000);
   endBlock(sink);
 }
 
 // The frame of the sheet and the boxes of its title block.
 void writeTitleFrameBlock(DxfSink& sink) {
-  constexpr std::int64_t kMargin = 10'000'000;
-  constexpr std::int64_t kRight = kSheetWidth - kMargin;
-  constexpr std::int64_t kTop = kSheetHeight - kMargin;
-  constexpr std::int64_t kTitleLeft = kRight - 180'000'000;
-  constexpr std::int64_t kTitleTop = kMargin + 56'000'000;
-  static constexpr Point kFrame[] = {
-      {kMargin, kMargin}, {kRight, kMargin}, {kRight, kTop}, {kMargin, kTop}};
-  beginBlock(sink, kBlockNames[2]);
-  closedOutline(sink, kFrame);
-  writeLineEntity(sink, kBlockStyle, {kTitleLeft, kMargin},
-                  {kTitleLeft, kTitleTop});
-  writeLineEntity(sink, kBlockStyle, {kTitleLeft, kTitleTop},
-                  {kRight, kTitleTop});
+  constexpr std::int64_t margin = 10'000'000;
+  constexpr std::int64_t right = sheetWidth - margin;
+  constexpr std::int64_t top = sheetHeight - margin;
+  constexpr std::int64_t titleLeft = right - 180'000'000;
+  constexpr std::int64_t titleTop = margin + 56'000'000;
+  static constexpr Point frame[] = {
+      {margin, margin}, {right, margin}, {right, top}, {margin, top}};
+  beginBlock(sink, blockNames[2]);
+  closedOutline(sink, frame);
+  writeLineEntity(sink, blockStyle, {titleLeft, margin}, {titleLeft, titleTop});
+  writeLineEntity(sink, blockStyle, {titleLeft, titleTop}, {right, titleTop});
   for (std::int64_t row = 1; row < 7; ++row) {
-    const std::int64_t y = kMargin + row * 8'000'000;
-    writeLineEntity(sink, kBlockStyle, {kTitleLeft, y}, {kRight, y});
+    const std::int64_t y = margin + row * 8'000'000;
+    writeLineEntity(sink, blockStyle, {titleLeft, y}, {right, y});
   }
   endBlock(sink);
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::int64_t kMicros = kMicrosPerUnit;
+constexpr std::int64_t micros = microsPerUnit;
 
 void beginSection(DxfSink& sink, std::string_view name) {
   sink.text(0, "SECTION");
@@ -60,19 +60,19 @@ void linetypeEntry(DxfSink& sink, std::string_view name,
 }
 
 void writeLinetypeTable(DxfSink& sink) {
-  static constexpr std::int64_t kDashed[] = {500'000, -250'000};
-  static constexpr std::int64_t kCenter[] = {1'250'000, -250'000, 250'000,
-                                             -250'000};
+  static constexpr std::int64_t dashed[] = {500'000, -250'000};
+  static constexpr std::int64_t center[] = {1'250'000, -250'000, 250'000,
+                                            -250'000};
   beginTable(sink, "LTYPE", 3);
-  linetypeEntry(sink, kLinetypes[0], "Solid line", {});
-  linetypeEntry(sink, kLinetypes[1], "__ __ __ __ __ __", kDashed);
-  linetypeEntry(sink, kLinetypes[2], "____ _ ____ _ ____", kCenter);
+  linetypeEntry(sink, linetypes[0], "Solid line", {});
+  linetypeEntry(sink, linetypes[1], "__ __ __ __ __ __", dashed);
+  linetypeEntry(sink, linetypes[2], "____ _ ____ _ ____", center);
   sink.text(0, "ENDTAB");
 }
 
 void writeLayerTable(DxfSink& sink) {
-  beginTable(sink, "LAYER", static_cast<int>(std::size(kLayers)));
-  for (const Layer& layer : kLayers) {
+  beginTable(sink, "LAYER", static_cast<int>(std::size(layers)));
+  for (const Layer& layer : layers) {
     sink.text(0, "LAYER");
     sink.text(2, layer.name);
     sink.integer(70, 0);
@@ -88,7 +88,7 @@ void writeStyleTable(DxfSink& sink) {
   sink.text(2, "STANDARD");
   sink.integer(70, 0);
   sink.real(40, 0);
-  sink.real(41, kMicros);
+  sink.real(41, micros);
   sink.real(50, 0);
   sink.integer(71, 0);
   sink.real(42, 2'500'000);
@@ -105,18 +105,18 @@ void writeHeaderSection(DxfSink& sink, std::uint64_t handleSeed) {
   sink.text(1, "AC1009");
   pointVariable(sink, "$INSBASE", 0, 0);
   pointVariable(sink, "$EXTMIN", 0, 0);
-  pointVariable(sink, "$EXTMAX", kSheetWidth, kSheetHeight);
+  pointVariable(sink, "$EXTMAX", sheetWidth, sheetHeight);
   planeVariable(sink, "$LIMMIN", 0, 0);
-  planeVariable(sink, "$LIMMAX", kSheetWidth, kSheetHeight);
+  planeVariable(sink, "$LIMMAX", sheetWidth, sheetHeight);
   sink.text(9, "$LTSCALE");
-  sink.real(40, kMicros);
+  sink.real(40, micros);
   integerVariable(sink, "$LUNITS", 2);
   integerVariable(sink, "$LUPREC", 4);
   sink.text(9, "$CLAYER");
-  sink.text(8, kLayers[0].name);
+  sink.text(8, layers[0].name);
   integerVariable(sink, "$HANDLING", 1);
   sink.text(9, "$HANDSEED");
-  char seedText[kMaxMicrosText];
+  char seedText[maxMicrosText];
   sink.text(5, {seedText, formatHex(handleSeed, seedText)});
   sink.text(0, "ENDSEC");
 }

@@ -16,26 +16,26 @@ struct Layer {
   std::string_view linetype;
 };
 
-inline constexpr Layer kLayers[] = {
+inline constexpr Layer layers[] = {
     {"0", 7, "CONTINUOUS"},          {"OUTLINE", 7, "CONTINUOUS"},
     {"HOLES", 1, "CONTINUOUS"},      {"CENTER", 3, "CENTER"},
     {"HIDDEN", 2, "DASHED"},         {"DIMENSIONS", 4, "CONTINUOUS"},
     {"ANNOTATION", 6, "CONTINUOUS"},
 };
 
-// Indices into kLayers.
-inline constexpr int kLayerZero = 0, kOutline = 1, kHoles = 2, kCenter = 3,
-                     kHidden = 4, kDimensions = 5, kAnnotation = 6;
+// Indices into layers.
+inline constexpr int layerZero = 0, outline = 1, holes = 2, center = 3,
+                     hidden = 4, dimensions = 5, annotation = 6;
 
-inline constexpr std::string_view kLinetypes[] = {"CONTINUOUS", "DASHED",
-                                                  "CENTER"};
+inline constexpr std::string_view linetypes[] = {"CONTINUOUS", "DASHED",
+                                                 "CENTER"};
 
-inline constexpr std::string_view kBlockNames[] = {"BOLT_M8", "WASHER_8",
-                                                   "TITLE_FRAME"};
+inline constexpr std::string_view blockNames[] = {"BOLT_M8", "WASHER_8",
+                                                  "TITLE_FRAME"};
 
 // An A0 sheet in millimetres, lower left corner at the origin.
-inline constexpr std::int64_t kSheetWidth = 1189 * kMicrosPerUnit;
-inline constexpr std::int64_t kSheetHeight = 841 * kMicrosPerUnit;
+inline constexpr std::int64_t sheetWidth = 1189 * microsPerUnit;
+inline constexpr std::int64_t sheetHeight = 841 * microsPerUnit;
 
 class DxfSink;
 
@@ -46,4 +46,4 @@ void writeBlocksSection(DxfSink& sink);
 void beginEntitiesSection(DxfSink& sink);
 void endEntitiesAndFile(DxfSink& sink);
 // Bytes that endEntitiesAndFile writes.
-inline constexpr std::uint64_t kTrailerBytes = 23;
+inline constexpr std::uint64_t trailerBytes = 23;

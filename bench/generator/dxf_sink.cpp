@@ -6,14 +6,14 @@
 
 namespace {
 
-constexpr std::size_t kBufferBytes = 1 << 20;
+constexpr std::size_t bufferBytes = 1 << 20;
 // More than one group can take: a code line and a text value of a few
 // hundred characters at most.
-constexpr std::size_t kGroupRoom = 512;
+constexpr std::size_t groupRoom = 512;
 
 }  // namespace
 
-DxfSink::DxfSink(std::FILE* file) : file_(file), buffer_(kBufferBytes) {}
+DxfSink::DxfSink(std::FILE* file) : file_(file), buffer_(bufferBytes) {}
 
 DxfSink::~DxfSink() {
   flush();
@@ -22,7 +22,7 @@ DxfSink::~DxfSink() {
 void DxfSink::text(int code, std::string_view value) {
   groupCode(code);
   const std::size_t length =
-      value.size() < kGroupRoom - 16 ? value.size() : kGroupRoom - 16;
+      value.size() < groupRoom - 16 ? value.size() : groupRoom - 16;
   std::memcpy(buffer_.data() + used_, value.data(), length);
   used_ += length;
   endLine();
@@ -87,7 +87,7 @@ void DxfSink::endLine() {
 }
 
 void DxfSink::makeRoom() {
-  if (buffer_.size() - used_ < kGroupRoom) {
+  if (buffer_.size() - used_ < groupRoom) {
     flush();
   }
 }

@@ -10,18 +10,18 @@
 
 namespace {
 
-constexpr std::int64_t kMm = kMicrosPerUnit;
-constexpr std::int64_t kFullTurn = 360 * kMicrosPerUnit;
+constexpr std::int64_t mm = microsPerUnit;
+constexpr std::int64_t fullTurn = 360 * microsPerUnit;
 
-constexpr int kGeometryLayers[] = {kOutline, kOutline, kOutline,   kLayerZero,
-                                   kHidden,  kCenter,  kDimensions};
+constexpr int geometryLayers[] = {outline, outline, outline,   layerZero,
+                                  hidden,  center,  dimensions};
 
 // Drilled and tapped hole radii in millionths of a millimetre.
-constexpr std::int64_t kHoleRadii[] = {1'600'000, 2'100'000, 2'750'000,
-                                       3'300'000, 4'300'000, 5'250'000,
-                                       6'500'000, 8'500'000, 10'500'000};
+constexpr std::int64_t holeRadii[] = {1'600'000, 2'100'000, 2'750'000,
+                                      3'300'000, 4'300'000, 5'250'000,
+                                      6'500'000, 8'500'000, 10'500'000};
 
-constexpr std::string_view kTexts[] = {
+constexpr std::string_view texts[] = {
     "DETAIL A",         "SECTION B-B",        "R12.5",
     "M8 x 1.25",        "SCALE 1:2",          "4 HOLES",
     "MATERIAL: S235JR", "ALL EDGES 0.5 x 45", "PART NO. 4711-03",
@@ -53,7 +53,7 @@ void EntityMix::writeOne() {
 
 void EntityMix::writeLine() {
   const EntityStyle style =
-      pickStyle(random_.pick(std::span<const int>(kGeometryLayers)));
+      pickStyle(random_.pick(std::span<const int>(geometryLayers)));
   const Point start = pointOnSheet();
   writeLineEntity(sink_, style, start, stepFrom(start));
   ++counts_.lines;
@@ -61,60 +61,60 @@ void EntityMix::writeLine() {
 
 void EntityMix::writeArc() {
   const EntityStyle style =
-      pickStyle(random_.percentChance(80) ? kOutline : kHidden);
+      pickStyle(random_.percentChance(80) ? outline : hidden);
   // Each draw is its own statement: the order in which function arguments
   // are evaluated is unspecified, and the drawing must not depend on it.
   const Point centre = pointOnSheet();
-  const std::int64_t radius = random_.between(kMm / 2, 80 * kMm);
-  const std::int64_t startAngle = random_.between(0, kFullTurn - 1);
-  const std::int64_t sweep = random_.between(5 * kMm, 355 * kMm);
+  const std::int64_t radius = random_.between(mm / 2, 80 * mm);
+  const std::int64_t startAngle = random_.between(0, fullTurn - 1);
+  const std::int64_t sweep = random_.between(5 * mm, 355 * mm);
   writeArcEntity(sink_, style, centre, radius, startAngle,
-                 (startAngle + sweep) % kFullTurn);
+                 (startAngle + sweep) % fullTurn);
   ++counts_.arcs;
 }
 
 void EntityMix::writeCircle() {
   const bool isHole = random_.percentChance(70);
   const std::int64_t radius =
-      isHole ? random_.pick(std::span<const std::int64_t>(kHoleRadii))
-             : random_.between(kMm / 2, 120 * kMm);
-  const EntityStyle style = pickStyle(isHole ? kHoles : kOutline);
+      isHole ? random_.pick(std::span<const std::int64_t>(holeRadii))
+             : random_.between(mm / 2, 120 * mm);
+  const EntityStyle style = pickStyle(isHole ? holes : outline);
   writeCircleEntity(sink_, style, pointOnSheet(), radius);
   ++counts_.circles;
 }
 
 void EntityMix::writeText() {
   const Point at = pointOnSheet();
-  beginEntity(sink_, "TEXT", pickStyle(kAnnotation));
+  beginEntity(sink_, "TEXT", pickStyle(annotation));
   sink_.point(10, at.x, at.y);
   sink_.real(40, random_.percentChance(70) ? 3'500'000 : 5'000'000);
-  sink_.text(1, random_.pick(std::span<const std::string_view>(kTexts)));
+  sink_.text(1, random_.pick(std::span<const std::string_view>(texts)));
   if (random_.percentChance(20)) {
-    sink_.real(50, 90 * kMm);
+    sink_.real(50, 90 * mm);
   }
   ++counts_.passedOver;
 }
 
 void EntityMix::writePoint() {
   const Point at = pointOnSheet();
-  beginEntity(sink_, "POINT", pickStyle(kCenter));
+  beginEntity(sink_, "POINT", pickStyle(center));
   sink_.point(10, at.x, at.y);
   ++counts_.passedOver;
 }
 
 void EntityMix::writeInsert() {
   const Point at = pointOnSheet();
-  beginEntity(sink_, "INSERT", pickStyle(kLayerZero));
-  sink_.text(2, random_.pick(std::span<const std::string_view>(kBlockNames)));
+  beginEntity(sink_, "INSERT", pickStyle(layerZero));
+  sink_.text(2, random_.pick(std::span<const std::string_view>(blockNames)));
   sink_.point(10, at.x, at.y);
   if (random_.percentChance(30)) {
-    const std::int64_t scale = random_.between(1, 4) * kMm / 2;
+    const std::int64_t scale = random_.between(1, 4) * mm / 2;
     sink_.real(41, scale);
     sink_.real(42, scale);
     sink_.real(43, scale);
   }
   if (random_.percentChance(30)) {
-    sink_.real(50, random_.between(0, 3) * 90 * kMm);
+    sink_.real(50, random_.between(0, 3) * 90 * mm);
   }
   ++counts_.passedOver;
 }
@@ -122,10 +122,9 @@ void EntityMix::writeInsert() {
 // Most entities take colour and linetype from their layer; some override
 // them, as hand-edited drawings do.
 EntityStyle EntityMix::pickStyle(int layerIndex) {
-  EntityStyle style{kLayers[layerIndex].name};
+  EntityStyle style{layers[layerIndex].name};
   if (random_.percentChance(4)) {
-    style.linetype =
-        random_.pick(std::span<const std::string_view>(kLinetypes));
+    style.linetype = random_.pick(std::span<const std::string_view>(linetypes));
   }
   if (random_.percentChance(15)) {
     style.colour = static_cast<int>(random_.between(1, 9));
@@ -134,15 +133,15 @@ EntityStyle EntityMix::pickStyle(int layerIndex) {
 }
 
 Point EntityMix::pointOnSheet() {
-  constexpr std::int64_t kMargin = 15 * kMm;
-  return {random_.between(kMargin, kSheetWidth - kMargin),
-          random_.between(kMargin, kSheetHeight - kMargin)};
+  constexpr std::int64_t margin = 15 * mm;
+  return {random_.between(margin, sheetWidth - margin),
+          random_.between(margin, sheetHeight - margin)};
 }
 
 // The next point of an outline: mostly along an axis, as in machine parts,
 // and turned back where it would leave the sheet.
 Point EntityMix::stepFrom(Point from) {
-  const std::int64_t length = random_.between(kMm / 2, 120 * kMm);
+  const std::int64_t length = random_.between(mm / 2, 120 * mm);
   const std::int64_t kind = random_.between(0, 9);
   std::int64_t dx = kind < 3   ? length
                     : kind < 6 ? 0
@@ -154,10 +153,10 @@ Point EntityMix::stepFrom(Point from) {
     dx = -dx;
     dy = -dy;
   }
-  if (from.x + dx < 0 || from.x + dx > kSheetWidth) {
+  if (from.x + dx < 0 || from.x + dx > sheetWidth) {
     dx = -dx;
   }
-  if (from.y + dy < 0 || from.y + dy > kSheetHeight) {
+  if (from.y + dy < 0 || from.y + dy > sheetHeight) {
     dy = -dy;
   }
   return {from.x + dx, from.y + dy};

@@ -12,14 +12,14 @@ namespace {
 
 // Bulges of the arcs exporters produce most: fillets of 30, 45, 60 and 90
 // degrees, half circles and the 270 degree ends of slots.
-constexpr std::int64_t kBulges[] = {131'652, 198'912,   267'949,
-                                    414'214, 1'000'000, 2'414'214};
+constexpr std::int64_t bulges[] = {131'652, 198'912,   267'949,
+                                   414'214, 1'000'000, 2'414'214};
 
 }  // namespace
 
 void EntityMix::writePolyline() {
   const EntityStyle style =
-      pickStyle(random_.percentChance(85) ? kOutline : kHidden);
+      pickStyle(random_.percentChance(85) ? outline : hidden);
   const bool closed = random_.percentChance(35);
   const bool withArcs = random_.percentChance(40);
   beginEntity(sink_, "POLYLINE", style);
@@ -56,6 +56,6 @@ void EntityMix::writeVertex(const EntityStyle& style, Point at,
 
 std::int64_t EntityMix::pickBulge() {
   const std::int64_t bulge =
-      random_.pick(std::span<const std::int64_t>(kBulges));
+      random_.pick(std::span<const std::int64_t>(bulges));
   return random_.percentChance(50) ? bulge : -bulge;
 }

@@ -4,10 +4,10 @@ namespace {
 
 // Digits of value, least significant first; returns how many.
 std::size_t reversedDigits(std::uint64_t value, unsigned base, char* out) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
+  static constexpr char digits[] = "0123456789ABCDEF";
   std::size_t count = 0;
   do {
-    out[count++] = kDigits[value % base];
+    out[count++] = digits[value % base];
     value /= base;
   } while (value != 0);
   return count;
@@ -30,7 +30,7 @@ std::size_t formatMicros(std::int64_t micros, char* out) {
     out[length++] = '-';
     magnitude = ~magnitude + 1;
   }
-  const std::uint64_t perUnit = kMicrosPerUnit;
+  const std::uint64_t perUnit = microsPerUnit;
   char digits[20];
   std::size_t count = reversedDigits(magnitude / perUnit, 10, digits);
   length += copyReversed(digits, count, out + length);

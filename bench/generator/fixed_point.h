@@ -5,10 +5,10 @@
 
 // Reals are carried as whole millionths so that the drawing is made without
 // any floating-point arithmetic and prints with exactly six decimals.
-inline constexpr std::int64_t kMicrosPerUnit = 1'000'000;
+inline constexpr std::int64_t microsPerUnit = 1'000'000;
 
 // Room for the longest text formatMicros can produce ("-9223372036854.775808").
-inline constexpr std::size_t kMaxMicrosText = 24;
+inline constexpr std::size_t maxMicrosText = 24;
 
 // Writes micros / 10^6 as exporters do: optional minus, integer part,
 // point, six decimals ("123.456789", "-0.500000"). Returns the length.

@@ -4,7 +4,7 @@
 //   generate_drawing [--seed N] [--dense] --size BYTES OUT.dxf
 //
 // BYTES may end in k, M or G (powers of 1000). The file comes out within
-// one entity (under 2 kB) of the size asked for. --dense writes LINE, ARC,
+// one entity (under 2 b) of the size asked for. --dense writes LINE, ARC,
 // CIRCLE and POLYLINE entities only.
 
 #include <cerrno>
@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* usage =
     "usage: generate_drawing [--seed N] [--dense] --size BYTES[k|M|G] "
     "OUT.dxf\n";
 
@@ -92,7 +92,7 @@ bool writeDrawing(std::FILE* file, const Options& options) {
   writeBlocksSection(sink);
   beginEntitiesSection(sink);
   EntityMix entities(sink, random, options.dense);
-  while (sink.bytesWritten() + kTrailerBytes < options.size) {
+  while (sink.bytesWritten() + trailerBytes < options.size) {
     entities.writeOne();
   }
   endEntitiesAndFile(sink);
@@ -104,7 +104,7 @@ bool writeDrawing(std::FILE* file, const Options& options) {
 int main(int argc, char** argv) {
   const std::optional<Options> options = parseOptions(argc, argv);
   if (!options) {
-    std::fputs(kUsage, stderr);
+    std::fputs(usage, stderr);
     return 2;
   }
   std::FILE* file = std::fopen(options->outPath, "wb");

@@ -25,7 +25,7 @@ TEST(FixedPoint, WritesMillionthsWithSixDecimals) {
       {std::numeric_limits<std::int64_t>::min(), "-9223372036854.775808"},
   };
   for (const MicrosCase& c : cases) {
-    char out[kMaxMicrosText];
+    char out[maxMicrosText];
     EXPECT_EQ(std::string(out, formatMicros(c.micros, out)), c.text)
         << c.micros;
   }
@@ -50,7 +50,7 @@ TEST(FixedPoint, RightJustifiesWholeNumbersAndNeverCutsThem) {
 }
 
 TEST(FixedPoint, WritesHandlesInUpperCaseHexadecimal) {
-  char out[kMaxMicrosText];
+  char out[maxMicrosText];
   EXPECT_EQ(std::string(out, formatHex(0, out)), "0");
   EXPECT_EQ(std::string(out, formatHex(0x2F, out)), "2F");
   EXPECT_EQ(std::string(out, formatHex(0xFFFFFFFFFFFFFFFFULL, out)),

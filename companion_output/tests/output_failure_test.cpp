@@ -20,7 +20,7 @@ namespace {
 using companion::OutputError;
 using companion::OutputFile;
 
-constexpr int kChildFailed = 99;
+constexpr int childFailed = 99;
 
 // Runs `body` in a child whose standard output is `outputFile` (when given)
 // and returns its wait status. The child ends with status 0 unless `body`
@@ -38,7 +38,7 @@ int inChild(const std::function<void()>& body, const fs::path& outputFile = {},
       body();
     } catch (const std::exception& error) {
       std::fprintf(stderr, "%s\n", error.what());
-      _exit(kChildFailed);
+      _exit(childFailed);
     }
     _exit(0);
   }

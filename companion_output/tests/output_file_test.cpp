@@ -18,12 +18,12 @@ using companion::identityOfPath;
 using companion::OutputError;
 using companion::OutputFile;
 
-const std::string kBytes = "  0\nLINE\n 10\n1\n 20\n2\n";
+const std::string bytes = "  0\nLINE\n 10\n1\n 20\n2\n";
 
 void writeOutput(const fs::path& name,
                  std::optional<FileIdentity> input = std::nullopt) {
   OutputFile output(name.string(), input);
-  output.stream() << kBytes;
+  output.stream() << bytes;
   output.commit();
 }
 
@@ -48,7 +48,7 @@ TEST(OutputFile, NewFileGetsTheUsualModeLessTheUmask) {
     mode_t saved = umask(c.umask);
     writeOutput(folder / "out.dxf");
     umask(saved);
-    EXPECT_EQ(readBytes(folder / "out.dxf"), kBytes);
+    EXPECT_EQ(readBytes(folder / "out.dxf"), bytes);
     EXPECT_EQ(permissionBits(folder / "out.dxf"), c.expected);
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"out.dxf"});
   }
@@ -61,7 +61,7 @@ TEST(OutputFile, ReplacedFileKeepsItsPermissionBits) {
     writeBytes(folder / "out.dxf", "a drawing made earlier\n");
     chmod((folder / "out.dxf").c_str(), mode);
     writeOutput(folder / "out.dxf");
-    EXPECT_EQ(readBytes(folder / "out.dxf"), kBytes);
+    EXPECT_EQ(readBytes(folder / "out.dxf"), bytes);
     EXPECT_EQ(permissionBits(folder / "out.dxf"), mode);
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"out.dxf"});
   }
@@ -93,7 +93,7 @@ TEST(OutputFile, SymlinkIsFollowedToItsTarget) {
       for (const auto& [link, target] : c.links)
         fs::create_symlink(target, folder / link);
       writeOutput(folder / c.links.front().first);
-      EXPECT_EQ(readBytes(folder / c.target), kBytes);
+      EXPECT_EQ(readBytes(folder / c.target), bytes);
       for (const auto& [link, target] : c.links) {
         ASSERT_TRUE(fs::is_symlink(folder / link)) << link;
         EXPECT_EQ(fs::read_symlink(folder / link), target);
@@ -112,7 +112,7 @@ TEST(OutputFile, AbsoluteSymlinkIsFollowed) {
   fs::create_symlink(fs::absolute(folder / "parts/real.dxf"),
                      folder / "out.dxf");
   writeOutput(folder / "out.dxf");
-  EXPECT_EQ(readBytes(folder / "parts/real.dxf"), kBytes);
+  EXPECT_EQ(readBytes(folder / "parts/real.dxf"), bytes);
   EXPECT_TRUE(fs::is_symlink(folder / "out.dxf"));
 }
 
@@ -122,7 +122,7 @@ TEST(OutputFile, TemporaryFileSitsBesideTheTargetUntilCommit) {
   fs::create_directories(folder / "parts");
   fs::create_symlink("../parts/real.dxf", folder / "links/out.dxf");
   OutputFile output((folder / "links/out.dxf").string(), std::nullopt);
-  output.stream() << kBytes;
+  output.stream() << bytes;
   EXPECT_EQ(namesIn(folder / "links"), std::vector<std::string>{"out.dxf"});
   std::vector<std::string> beside = namesIn(folder / "parts");
   ASSERT_EQ(beside.size(), 1u);
@@ -139,7 +139,7 @@ TEST(OutputFile, FifoIsWrittenInPlace) {
   std::thread reader([&] { received = readBytes(fifo); });
   writeOutput(fifo);
   reader.join();
-  EXPECT_EQ(received, kBytes);
+  EXPECT_EQ(received, bytes);
   EXPECT_TRUE(fs::is_fifo(fifo));
   EXPECT_EQ(namesIn(folder), std::vector<std::string>{"out.fifo"});
 }
@@ -194,7 +194,7 @@ TEST(OutputFile, LongestNamesAreWritten) {
     fs::path folder = scratchFolder();
     std::string name = std::string(length - 4, 'p') + ".dxf";
     writeOutput(folder / name);
-    EXPECT_EQ(readBytes(folder / name), kBytes);
+    EXPECT_EQ(readBytes(folder / name), bytes);
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{name});
   }
 }
@@ -204,14 +204,14 @@ TEST(OutputFile, AbandonedOutputLeavesTheExistingFile) {
   writeBytes(folder / "out.dxf", "a drawing made earlier\n");
   {
     OutputFile output((folder / "out.dxf").string(), std::nullopt);
-    output.stream() << kBytes;
+    output.stream() << bytes;
     EXPECT_EQ(namesIn(folder).size(), 2u);
     output.abandon();
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"out.dxf"});
   }
   {
     OutputFile output((folder / "out.dxf").string(), std::nullopt);
-    output.stream() << kBytes;
+    output.stream() << bytes;
   }  // the destructor abandons what was not committed
   EXPECT_EQ(readBytes(folder / "out.dxf"), "a drawing made earlier\n");
   EXPECT_EQ(namesIn(folder), std::vector<std::string>{"out.dxf"});

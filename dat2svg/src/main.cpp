@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "check_report.h"
+#include "companion_output/output_file.h"
 #include "dat_input.h"
 #include "messages.h"
 #include "options.h"
-#include "companion_output/output_file.h"
 #include "record_check.h"
 #include "record_parser.h"
 #include "svg_writer.h"

@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <functional>
 
-#include "ordering/contour_chains.h"
-#include "ordering/drawn_shapes.h"
 #include "dxf/input_file.h"
 #include "dxf/line_reader.h"
-#include "ordering/move_order.h"
-#include "ordering/nesting.h"
 #include "entities/prepare.h"
 #include "entities/report.h"
+#include "ordering/contour_chains.h"
+#include "ordering/drawn_shapes.h"
+#include "ordering/move_order.h"
+#include "ordering/nesting.h"
 
 namespace {
 

@@ -11,39 +11,39 @@
 
 #include "base/dxf_error.h"
 #include "cli/options.h"
+#include "cli/run_drawing.h"
 #include "companion_output/output_file.h"
 #include "entities/report.h"
-#include "cli/run_drawing.h"
 
 namespace {
 
-constexpr const char* kProgram = "dxfprep";
-constexpr const char* kVersion = "dxfprep 1.0.0";
+constexpr const char* program = "dxfprep";
+constexpr const char* version = "dxfprep 1.0.0";
 
-constexpr int kUsageError = 1;
-constexpr int kFileError = 2;
-constexpr int kNothingToConvert = 3;
+constexpr int usageError = 1;
+constexpr int fileError = 2;
+constexpr int nothingToConvert = 3;
 
 int statusOf(const dxfprep::DrawingOutcome& outcome) {
   switch (outcome.kind) {
-    case dxfprep::DrawingOutcome::Kind::kWritten:
+    case dxfprep::DrawingOutcome::Kind::written:
       return 0;
-    case dxfprep::DrawingOutcome::Kind::kFailed:
-      return kFileError;
-    case dxfprep::DrawingOutcome::Kind::kNothingRefused:
-      return kNothingToConvert;
+    case dxfprep::DrawingOutcome::Kind::failed:
+      return fileError;
+    case dxfprep::DrawingOutcome::Kind::nothingRefused:
+      return nothingToConvert;
   }
-  return kFileError;
+  return fileError;
 }
 
 int runOne(const dxfprep::CommandLine& commandLine) {
   dxfprep::DrawingOutcome outcome = dxfprep::prepareOne(
       commandLine, commandLine.inputs.front(), commandLine.output,
       commandLine.quiet ? nullptr : &std::cerr, {});
-  if (outcome.kind == dxfprep::DrawingOutcome::Kind::kFailed)
-    std::cerr << kProgram << ": " << outcome.error << '\n';
+  if (outcome.kind == dxfprep::DrawingOutcome::Kind::failed)
+    std::cerr << program << ": " << outcome.error << '\n';
   else if (outcome.nothingToConvert)
-    std::cerr << kProgram << ": " << dxfprep::kNothingToConvert << '\n';
+    std::cerr << program << ": " << dxfprep::nothingToConvert << '\n';
   return statusOf(outcome);
 }
 
@@ -53,7 +53,7 @@ std::string outputInFolder(const dxfprep::CommandLine& commandLine,
   std::string folder = commandLine.outputFolder;
   if (folder.back() != '/')
     folder += '/';
-  bool dat = commandLine.to != dxfprep::CommandLine::OutputKind::kDxf;
+  bool dat = commandLine.to != dxfprep::CommandLine::OutputKind::dxf;
   return folder + std::filesystem::path(input).stem().string() +
          (dat ? ".dat" : ".dxf");
 }
@@ -66,9 +66,9 @@ int runBatch(const dxfprep::CommandLine& commandLine) {
   bool found = stat(commandLine.outputFolder.c_str(), &folder) == 0;
   if (!found || !S_ISDIR(folder.st_mode)) {
     std::string reason = found ? "not a folder" : std::strerror(errno);
-    std::cerr << kProgram << ": cannot write into '" << commandLine.outputFolder
+    std::cerr << program << ": cannot write into '" << commandLine.outputFolder
               << "': " << reason << '\n';
-    return kFileError;
+    return fileError;
   }
   std::vector<std::string> outputs;
   std::map<std::string, std::string> inputOf;
@@ -76,9 +76,9 @@ int runBatch(const dxfprep::CommandLine& commandLine) {
     std::string output = outputInFolder(commandLine, input);
     auto [earlier, fresh] = inputOf.emplace(output, input);
     if (!fresh) {
-      std::cerr << kProgram << ": '" << earlier->second << "' and '" << input
+      std::cerr << program << ": '" << earlier->second << "' and '" << input
                 << "' would both be written to '" << output << "'\n";
-      return kUsageError;
+      return usageError;
     }
     outputs.push_back(output);
   }
@@ -97,32 +97,32 @@ int runBatch(const dxfprep::CommandLine& commandLine) {
     dxfprep::DrawingOutcome outcome = dxfprep::prepareOne(
         commandLine, inputs[i], outputs[i], nullptr, identities);
     int drawingStatus = statusOf(outcome);
-    if (drawingStatus == kFileError || status == 0)
+    if (drawingStatus == fileError || status == 0)
       status = drawingStatus;
     switch (outcome.kind) {
-      case dxfprep::DrawingOutcome::Kind::kFailed:
+      case dxfprep::DrawingOutcome::Kind::failed:
         ++failed;
-        std::cerr << kProgram << ": " << place << outcome.error << '\n';
+        std::cerr << program << ": " << place << outcome.error << '\n';
         continue;
-      case dxfprep::DrawingOutcome::Kind::kNothingRefused:
+      case dxfprep::DrawingOutcome::Kind::nothingRefused:
         ++refused;
         break;
-      case dxfprep::DrawingOutcome::Kind::kWritten:
+      case dxfprep::DrawingOutcome::Kind::written:
         ++written;
         if (!commandLine.quiet) {
-          std::cerr << kProgram << ": " << place << inputs[i] << " -> "
+          std::cerr << program << ": " << place << inputs[i] << " -> "
                     << outcome.outputName << ": " << outcome.records.text()
                     << '\n';
         }
         break;
     }
     if (outcome.nothingToConvert) {
-      std::cerr << kProgram << ": " << place << inputs[i] << ": "
-                << dxfprep::kNothingToConvert << '\n';
+      std::cerr << program << ": " << place << inputs[i] << ": "
+                << dxfprep::nothingToConvert << '\n';
     }
   }
   if (!commandLine.quiet) {
-    std::cerr << kProgram << ": "
+    std::cerr << program << ": "
               << dxfprep::countOf(static_cast<long long>(inputs.size()),
                                   "drawing", "drawings")
               << ": " << written << " written, " << failed << " failed";
@@ -137,21 +137,21 @@ int runCommandLine(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   dxfprep::ParseResult parsed = dxfprep::parseCommandLine(arguments);
   if (!parsed.commandLine) {
-    std::cerr << kProgram << ": " << parsed.error << '\n'
+    std::cerr << program << ": " << parsed.error << '\n'
               << "Try 'dxfprep --help' for more information.\n";
-    return kUsageError;
+    return usageError;
   }
   const dxfprep::CommandLine& commandLine = *parsed.commandLine;
   switch (commandLine.action) {
-    case dxfprep::CommandLine::Action::kHelp:
-      std::cout << dxfprep::kUsage;
+    case dxfprep::CommandLine::Action::help:
+      std::cout << dxfprep::usage;
       return 0;
-    case dxfprep::CommandLine::Action::kVersion:
-      std::cout << kVersion << '\n';
+    case dxfprep::CommandLine::Action::version:
+      std::cout << version << '\n';
       return 0;
-    case dxfprep::CommandLine::Action::kListLayers:
+    case dxfprep::CommandLine::Action::listLayers:
       return dxfprep::listLayers(commandLine);
-    case dxfprep::CommandLine::Action::kRun:
+    case dxfprep::CommandLine::Action::run:
       break;
   }
   if (!commandLine.outputFolder.empty())
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
   try {
     return runCommandLine(argc, argv);
   } catch (const std::bad_alloc&) {
-    std::cerr << kProgram << ": out of memory\n";
-    return kFileError;
+    std::cerr << program << ": out of memory\n";
+    return fileError;
   }
 }

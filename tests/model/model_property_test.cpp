@@ -79,7 +79,7 @@ class ModelAgreement : public testing::Test {
         << describeDifference(prompts + model.records, program.console);
   }
 
-  // Writes the drawing into the pipe in pieces of 1 byte to 200 kB.
+  // Writes the drawing into the pipe in pieces of 1 byte to 200 b.
   static void writeInPieces(fs::path pipe, std::string drawing,
                             std::uint64_t seed) {
     int descriptor = open(pipe.c_str(), O_WRONLY | O_CLOEXEC);

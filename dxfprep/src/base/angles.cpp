@@ -16,7 +16,7 @@ CosSin cosSinDegrees(double degrees) {
     return {-1, 0};
   if (turn == 270)
     return {0, -1};
-  double radians = degrees * (kPi / 180.0);
+  double radians = degrees * (pi / 180.0);
   return {std::cos(radians), std::sin(radians)};
 }
 
@@ -25,7 +25,7 @@ double directionDegrees(Vec2 v) {
     return v.x < 0 ? 180.0 : 0.0;
   if (v.x == 0)
     return v.y < 0 ? 270.0 : 90.0;
-  return std::atan2(v.y, v.x) * (180.0 / kPi);
+  return std::atan2(v.y, v.x) * (180.0 / pi);
 }
 
 double normalizedDegrees(double degrees) {

@@ -4,7 +4,7 @@
 
 namespace dxfprep {
 
-inline constexpr double kPi = 3.14159265358979323846;
+inline constexpr double pi = 3.14159265358979323846;
 
 // Cosine and sine of an angle in degrees, exact at multiples of 90 degrees so
 // that a quarter turn maps whole numbers onto whole numbers.

@@ -4,8 +4,8 @@ namespace dxfprep {
 
 std::string quoted(std::string_view text) {
   size_t kept = text.size();
-  if (kept > kLongestQuote) {
-    kept = kLongestQuote;
+  if (kept > longestQuote) {
+    kept = longestQuote;
     // Not within a UTF-8 sequence: its continuation bytes are 10xxxxxx.
     while (kept > 0 && (static_cast<unsigned char>(text[kept]) & 0xC0) == 0x80)
       --kept;

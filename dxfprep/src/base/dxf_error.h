@@ -26,8 +26,8 @@ class CurveError : public DxfError {
 };
 
 // Text from the input as a message quotes it: in single quotes, cut after
-// kLongestQuote characters (at a character boundary) and marked "...".
-inline constexpr size_t kLongestQuote = 60;
+// longestQuote characters (at a character boundary) and marked "...".
+inline constexpr size_t longestQuote = 60;
 std::string quoted(std::string_view text);
 
 // The same, tied to a line of the input file.

@@ -7,7 +7,7 @@
 
 namespace dxfprep {
 
-const char* const kUsage =
+const char* const usage =
     "Usage: dxfprep [OPTIONS] INPUT.dxf OUTPUT.dxf\n"
     "       dxfprep [OPTIONS] INPUT.dxf OUTPUT.dat\n"
     "       dxfprep [OPTIONS] -o FOLDER INPUT.dxf...\n"
@@ -150,10 +150,10 @@ std::optional<std::string> Parser::value(const std::string& name) {
 bool Parser::option(const std::string& argument) {
   CommandLine& c = commandLine_;
   if (argument == "--help" || argument == "-h") {
-    c.action = CommandLine::Action::kHelp;
+    c.action = CommandLine::Action::help;
     stop_ = true;
   } else if (argument == "--version") {
-    c.action = CommandLine::Action::kVersion;
+    c.action = CommandLine::Action::version;
     stop_ = true;
   } else if (argument == "--quiet" || argument == "-q") {
     c.quiet = true;
@@ -164,7 +164,7 @@ bool Parser::option(const std::string& argument) {
   } else if (argument == "--dimensions") {
     c.selection.dimensions = true;
   } else if (argument == "--list-layers") {
-    c.action = CommandLine::Action::kListLayers;
+    c.action = CommandLine::Action::listLayers;
   } else if (isOption(argument, "--layers") ||
              isOption(argument, "--exclude-layers")) {
     std::string name = argument.substr(0, argument.find('='));
@@ -198,9 +198,9 @@ bool Parser::option(const std::string& argument) {
     if (!text)
       return false;
     if (*text == "mm") {
-      c.units = Units::kMillimetres;
+      c.units = Units::millimetres;
     } else if (*text == "inch") {
-      c.units = Units::kInches;
+      c.units = Units::inches;
     } else {
       return fail("--units takes mm or inch, not '" + *text + "'");
     }
@@ -210,8 +210,8 @@ bool Parser::option(const std::string& argument) {
       return false;
     if (*text != "dat" && *text != "dxf")
       return fail("--to takes dat or dxf, not '" + *text + "'");
-    c.to = *text == "dat" ? CommandLine::OutputKind::kDat
-                          : CommandLine::OutputKind::kDxf;
+    c.to = *text == "dat" ? CommandLine::OutputKind::dat
+                          : CommandLine::OutputKind::dxf;
   } else if (argument == "-o") {
     std::optional<std::string> text = value("-o");
     if (!text)
@@ -270,7 +270,7 @@ ParseResult Parser::check(std::vector<std::string> files) {
   CommandLine& c = commandLine_;
   if (joinGiven_ && !c.order)
     return {std::nullopt, "--join works only with --order"};
-  if (c.action == CommandLine::Action::kListLayers) {
+  if (c.action == CommandLine::Action::listLayers) {
     if (files.size() != 1 || !c.outputFolder.empty())
       return {std::nullopt, "--list-layers takes one input and no output"};
   } else if (!c.outputFolder.empty()) {
@@ -298,11 +298,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
 
 bool writesDat(const CommandLine& commandLine, const std::string& output) {
   switch (commandLine.to) {
-    case CommandLine::OutputKind::kDat:
+    case CommandLine::OutputKind::dat:
       return true;
-    case CommandLine::OutputKind::kDxf:
+    case CommandLine::OutputKind::dxf:
       return false;
-    case CommandLine::OutputKind::kByName:
+    case CommandLine::OutputKind::byName:
       break;
   }
   if (!commandLine.outputFolder.empty())

@@ -10,14 +10,14 @@
 namespace dxfprep {
 
 struct CommandLine {
-  enum class Action { kRun, kHelp, kVersion, kListLayers };
+  enum class Action { run, help, version, listLayers };
   // What an output holds: a prepared drawing, or the DAT file made of it.
-  enum class OutputKind { kByName, kDat, kDxf };
-  Action action = Action::kRun;
+  enum class OutputKind { byName, dat, dxf };
+  Action action = Action::run;
   std::vector<std::string> inputs;
   std::string output;        // the output of a single input
   std::string outputFolder;  // -o: one output per input in this folder
-  OutputKind to = OutputKind::kByName;
+  OutputKind to = OutputKind::byName;
   bool quiet = false;
   bool strict = false;
   double tolerance = 0.001;
@@ -42,6 +42,6 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments);
 // name (ending in .dat), or in a folder (-o) unless --to dxf.
 bool writesDat(const CommandLine& commandLine, const std::string& output);
 
-extern const char* const kUsage;
+extern const char* const usage;
 
 }  // namespace dxfprep

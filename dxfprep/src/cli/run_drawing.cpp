@@ -3,25 +3,25 @@
 #include <algorithm>
 #include <iostream>
 
-#include "ordering/contour_order.h"
-#include "writing/dat_conversion.h"
-#include "companion_output/descriptor_buffer.h"
-#include "ordering/drawn_shapes.h"
 #include "base/dxf_error.h"
+#include "companion_output/descriptor_buffer.h"
 #include "dxf/input_file.h"
 #include "dxf/line_reader.h"
 #include "entities/prepare.h"
 #include "entities/report.h"
+#include "ordering/contour_order.h"
+#include "ordering/drawn_shapes.h"
+#include "writing/dat_conversion.h"
 
 namespace dxfprep {
 
-const char* const kNothingToConvert =
+const char* const nothingToConvert =
     "warning: nothing to convert: no linework is left in model space on the "
     "chosen layers";
 
 namespace {
 
-constexpr const char* kProgram = "dxfprep";
+constexpr const char* program = "dxfprep";
 
 PrepareOptions prepareOptions(const CommandLine& commandLine) {
   PrepareOptions options;
@@ -44,7 +44,7 @@ void printScaling(std::ostream& out, const CommandLine& commandLine,
                   const DrawingFacts& facts) {
   if (!commandLine.units && commandLine.scale == 1)
     return;
-  out << kProgram << ": every coordinate multiplied by "
+  out << program << ": every coordinate multiplied by "
       << factorText(facts.factor);
   if (commandLine.units) {
     out << " (" << unitsName(*facts.drawingUnits) << " to "
@@ -110,9 +110,9 @@ void run(const CommandLine& commandLine, const std::string& inputName,
   outcome.nothingToConvert = outcome.records.total() == 0;
   if (outcome.nothingToConvert && commandLine.strict) {
     output.abandon();
-    outcome.kind = DrawingOutcome::Kind::kNothingRefused;
+    outcome.kind = DrawingOutcome::Kind::nothingRefused;
     if (reportOut)
-      report.print(*reportOut, kProgram);
+      report.print(*reportOut, program);
     return;
   }
   if (dat) {
@@ -122,20 +122,20 @@ void run(const CommandLine& commandLine, const std::string& inputName,
   output.commit();
   if (!reportOut)
     return;
-  report.print(*reportOut, kProgram);
+  report.print(*reportOut, program);
   if (order)
-    order->print(*reportOut, kProgram);
+    order->print(*reportOut, program);
   printScaling(*reportOut, commandLine, facts);
   std::string entities =
       countOf(writer.entitiesWritten(), "entity", "entities");
   if (dat) {
-    *reportOut << kProgram << ": converted " << entities << " into "
+    *reportOut << program << ": converted " << entities << " into "
                << output.displayName() << '\n';
   } else {
-    *reportOut << kProgram << ": wrote " << entities << " to "
+    *reportOut << program << ": wrote " << entities << " to "
                << output.displayName() << '\n';
   }
-  *reportOut << kProgram << ": the DAT file gets " << outcome.records.text()
+  *reportOut << program << ": the DAT file gets " << outcome.records.text()
              << '\n';
 }
 
@@ -151,13 +151,13 @@ DrawingOutcome prepareOne(const CommandLine& commandLine,
     refuseOtherInputs(output, inputs);
     run(commandLine, input, output, report, outcome);
   } catch (const DxfError& error) {
-    outcome.kind = DrawingOutcome::Kind::kFailed;
+    outcome.kind = DrawingOutcome::Kind::failed;
     outcome.error = inputDisplayName(input) + ": " + error.what();
   } catch (const FileError& error) {
-    outcome.kind = DrawingOutcome::Kind::kFailed;
+    outcome.kind = DrawingOutcome::Kind::failed;
     outcome.error = error.what();
   } catch (const companion::OutputError& error) {
-    outcome.kind = DrawingOutcome::Kind::kFailed;
+    outcome.kind = DrawingOutcome::Kind::failed;
     outcome.error = error.what();
   }
   return outcome;
@@ -180,15 +180,15 @@ int listLayers(const CommandLine& commandLine) {
     listing.print(std::cout, facts.layers);
     std::cout.flush();
     if (!std::cout) {
-      std::cerr << kProgram << ": cannot write standard output\n";
+      std::cerr << program << ": cannot write standard output\n";
       return 2;
     }
   } catch (const DxfError& error) {
-    std::cerr << kProgram << ": " << inputDisplayName(inputName) << ": "
+    std::cerr << program << ": " << inputDisplayName(inputName) << ": "
               << error.what() << '\n';
     return 2;
   } catch (const FileError& error) {
-    std::cerr << kProgram << ": " << error.what() << '\n';
+    std::cerr << program << ": " << error.what() << '\n';
     return 2;
   }
   return 0;

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "writing/dxf_writer.h"
 #include "cli/options.h"
 #include "companion_output/output_file.h"
+#include "writing/dxf_writer.h"
 
 namespace dxfprep {
 
 // How the preparation of one drawing ended.
 struct DrawingOutcome {
-  enum class Kind { kWritten, kFailed, kNothingRefused };
-  Kind kind = Kind::kWritten;
+  enum class Kind { written, failed, nothingRefused };
+  Kind kind = Kind::written;
   std::string error;  // a failure, as a message names it
   RecordCounts records;
   std::string outputName;  // as messages name it
@@ -34,6 +34,6 @@ DrawingOutcome prepareOne(const CommandLine& commandLine,
 int listLayers(const CommandLine& commandLine);
 
 // The warning of a drawing that leaves the machine nothing to do.
-extern const char* const kNothingToConvert;
+extern const char* const nothingToConvert;
 
 }  // namespace dxfprep

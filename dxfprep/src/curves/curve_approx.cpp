@@ -10,14 +10,14 @@
 namespace dxfprep {
 namespace {
 
-constexpr int kSamplesPerPiece = 9;
+constexpr int samplesPerPiece = 9;
 // A piece halved this often and still not fitting is a curve that is not
 // smooth there (or numbers beyond the range of a double): an error, never a
 // segment that misses the tolerance.
-constexpr int kDeepestSplit = 30;
+constexpr int deepestSplit = 30;
 // Beyond this bulge (an arc of about 106 degrees) a piece is split anyway,
 // so that the samples sit on the part of the circle that the arc covers.
-constexpr double kLargestBulge = 0.5;
+constexpr double largestBulge = 0.5;
 
 // The bulge of the arc from a through m to b; 0 when they are collinear.
 double bulgeThrough(Vec2 a, Vec2 m, Vec2 b) {
@@ -49,7 +49,7 @@ Arc arcOfBulge(Vec2 a, Vec2 b, double bulge) {
   return {centre, length(a - centre)};
 }
 
-using Samples = std::array<Vec2, kSamplesPerPiece>;
+using Samples = std::array<Vec2, samplesPerPiece>;
 
 std::string toleranceText(double tolerance) {
   char text[32];
@@ -66,21 +66,21 @@ class Approximator {
     double middle = (t0 + t1) / 2;
     Vec2 mid = curve_(middle);
     Samples samples;
-    for (int k = 1; k <= kSamplesPerPiece; ++k) {
+    for (int k = 1; k <= samplesPerPiece; ++k) {
       samples[static_cast<size_t>(k - 1)] =
-          curve_(t0 + (t1 - t0) * k / (kSamplesPerPiece + 1));
+          curve_(t0 + (t1 - t0) * k / (samplesPerPiece + 1));
     }
     if (fitsChord(samples, start, end)) {
       add({start, 0});
       return;
     }
     double bulge = bulgeThrough(start, mid, end);
-    if (std::fabs(bulge) <= kLargestBulge &&
+    if (std::fabs(bulge) <= largestBulge &&
         fitsArc(samples, start, end, bulge)) {
       add({start, bulge});
       return;
     }
-    if (depth >= kDeepestSplit) {
+    if (depth >= deepestSplit) {
       throw CurveError("cannot be approximated within the tolerance " +
                        toleranceText(tolerance_));
     }
@@ -89,8 +89,8 @@ class Approximator {
   }
 
   void add(PolyVertex vertex) {
-    if (vertices_.size() == kMostSegments) {
-      throw CurveError("more than " + std::to_string(kMostSegments) +
+    if (vertices_.size() == mostSegments) {
+      throw CurveError("more than " + std::to_string(mostSegments) +
                        " segments would be needed to stay within the "
                        "tolerance " +
                        toleranceText(tolerance_));
@@ -140,16 +140,16 @@ double toleranceFloor(const CurveFunction& curve,
                       const std::vector<double>& breaks) {
   double largest = 0;
   for (size_t i = 0; i + 1 < breaks.size(); ++i) {
-    for (int k = 0; k <= kSamplesPerPiece + 1; ++k) {
+    for (int k = 0; k <= samplesPerPiece + 1; ++k) {
       double t =
-          breaks[i] + (breaks[i + 1] - breaks[i]) * k / (kSamplesPerPiece + 1);
+          breaks[i] + (breaks[i + 1] - breaks[i]) * k / (samplesPerPiece + 1);
       largest = std::fmax(largest, largestCoordinate(curve(t)));
     }
   }
   double spacing =
       std::nextafter(largest, std::numeric_limits<double>::infinity()) -
       largest;
-  return kFloorSpacings * spacing;
+  return floorSpacings * spacing;
 }
 
 }  // namespace

@@ -29,12 +29,12 @@ struct CurveApproximation {
 // piece is halved. The margin of half the tolerance covers the stretches
 // between the points that were looked at.
 //
-// A tolerance finer than kFloorSpacings times the spacing of doubles at the
+// A tolerance finer than floorSpacings times the spacing of doubles at the
 // curve's coordinates cannot be told from rounding; it is raised to that
 // floor, and the result says so. A curve that would need more than
-// kMostSegments segments, or halving beyond any use, throws CurveError.
-inline constexpr double kFloorSpacings = 16;
-inline constexpr size_t kMostSegments = 1'000'000;
+// mostSegments segments, or halving beyond any use, throws CurveError.
+inline constexpr double floorSpacings = 16;
+inline constexpr size_t mostSegments = 1'000'000;
 CurveApproximation approximateCurve(const CurveFunction& curve,
                                     const std::vector<double>& breaks,
                                     double tolerance);

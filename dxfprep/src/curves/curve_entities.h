@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dxf/entity.h"
 #include "curves/planar_mapper.h"
+#include "dxf/entity.h"
 
 namespace dxfprep {
 

@@ -13,9 +13,9 @@ Affine ocsToWorld(Vec3 extrusion) {
     throw DxfError("an extrusion direction of length zero");
   }
   Vec3 axisZ = normalized(extrusion);
-  constexpr double kNearPole = 1.0 / 64.0;
+  constexpr double nearPole = 1.0 / 64.0;
   Vec3 reference =
-      (std::fabs(axisZ.x) < kNearPole && std::fabs(axisZ.y) < kNearPole)
+      (std::fabs(axisZ.x) < nearPole && std::fabs(axisZ.y) < nearPole)
           ? Vec3{0, 1, 0}
           : Vec3{0, 0, 1};
   Vec3 axisX = normalized(cross(reference, axisZ));

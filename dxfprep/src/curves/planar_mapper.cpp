@@ -7,9 +7,9 @@
 namespace dxfprep {
 namespace {
 
-constexpr double kRelativeSlack = 1e-12;
+constexpr double relativeSlack = 1e-12;
 // Of the tolerance, how far a straightened arc may depart from its chord.
-constexpr double kStraightShare = 1e-3;
+constexpr double straightShare = 1e-3;
 
 // Makes the arcs straight that isNearlyStraight picks; returns how many.
 long straightenFlatArcs(std::vector<PolyVertex>& vertices, bool closed,
@@ -33,14 +33,14 @@ long straightenFlatArcs(std::vector<PolyVertex>& vertices, bool closed,
 bool isNearlyStraight(Vec2 a, Vec2 b, double bulge, double tolerance) {
   // The sagitta of an arc is half its chord times its bulge.
   double sagitta = std::fabs(bulge) * length(b - a) / 2;
-  if (!(sagitta < kStraightShare * tolerance))
+  if (!(sagitta < straightShare * tolerance))
     return false;
   double g = (1 - bulge * bulge) * 0.25 / bulge;
   Vec2 centre{(a.x + b.x) / 2 + g * (a.y - b.y),
               (a.y + b.y) / 2 + g * (b.x - a.x)};
   double distance = length(centre);
   // A centre beyond the range of a double is farther than any.
-  return !std::isfinite(distance) || distance > kFarthestCentre;
+  return !std::isfinite(distance) || distance > farthestCentre;
 }
 
 PlaneView viewOf(const Affine& map) {
@@ -50,10 +50,10 @@ PlaneView viewOf(const Affine& map) {
   double lengthX = length(view.unitX);
   double lengthY = length(view.unitY);
   double scale = std::max(lengthX, lengthY);
-  view.similar = scale > 0 &&
-                 std::fabs(dot(view.unitX, view.unitY)) <=
-                     kRelativeSlack * scale * scale &&
-                 std::fabs(lengthX - lengthY) <= kRelativeSlack * scale;
+  view.similar =
+      scale > 0 &&
+      std::fabs(dot(view.unitX, view.unitY)) <= relativeSlack * scale * scale &&
+      std::fabs(lengthX - lengthY) <= relativeSlack * scale;
   view.mirrored = cross(view.unitX, view.unitY) < 0;
   return view;
 }
@@ -67,7 +67,7 @@ MapResult PlanarMapper::circle(const Affine& map, Vec3 centre, double radius) {
   PlaneView view = viewOf(map);
   if (!view.similar) {
     return ellipse(flatCentre, radius * view.unitX, radius * view.unitY, 0,
-                   2 * kPi);
+                   2 * pi);
   }
   sink_.circle(flatCentre, radius * length(view.unitX));
   return {};
@@ -85,9 +85,9 @@ MapResult PlanarMapper::arc(const Affine& map, Vec3 centre, double radius,
     double sweep = normalizedDegrees(endDegrees - startDegrees);
     if (sweep == 0)
       sweep = 360;
-    double t0 = startDegrees * (kPi / 180);
+    double t0 = startDegrees * (pi / 180);
     return ellipse(flatCentre, radius * view.unitX, radius * view.unitY, t0,
-                   t0 + sweep * (kPi / 180));
+                   t0 + sweep * (pi / 180));
   }
   double turn = directionDegrees(view.unitX);
   double newRadius = radius * length(view.unitX);
@@ -106,7 +106,7 @@ MapResult PlanarMapper::polyline(const Affine& map,
                                  const std::vector<SourceVertex>& path,
                                  bool closed) {
   if (path.size() < 2)
-    return {MapKind::kDropped, 0};  // draws nothing
+    return {MapKind::dropped, 0};  // draws nothing
   PlaneView view = viewOf(map);
   bool curved = false;
   for (const SourceVertex& vertex : path)
@@ -140,7 +140,7 @@ MapResult PlanarMapper::polyline(const Affine& map,
     flat.push_back({flatten(map.apply(path.back().point)), 0});
   long made = static_cast<long>(flat.size()) - (closed ? 0 : 1);
   sink_.polyline(flat, closed);
-  return {MapKind::kApproximated, made, raised(met)};
+  return {MapKind::approximated, made, raised(met)};
 }
 
 double PlanarMapper::appendArcSegment(const Affine& map,
@@ -161,7 +161,7 @@ double PlanarMapper::appendArcSegment(const Affine& map,
     return flatCentre + std::cos(t) * axisU + std::sin(t) * axisV;
   };
   CurveApproximation piece =
-      approximateCurve(curve, evenBreaks(t0, t1, kPi / 2), tolerance_);
+      approximateCurve(curve, evenBreaks(t0, t1, pi / 2), tolerance_);
   piece.vertices.pop_back();  // the next segment starts there
   flat.insert(flat.end(), piece.vertices.begin(), piece.vertices.end());
   return piece.tolerance;
@@ -172,20 +172,20 @@ MapResult PlanarMapper::ellipse(Vec2 centre, Vec2 axisU, Vec2 axisV, double t0,
   CurveFunction curve = [&](double t) {
     return centre + std::cos(t) * axisU + std::sin(t) * axisV;
   };
-  bool full = std::fabs(t1 - t0) >= 2 * kPi;
+  bool full = std::fabs(t1 - t0) >= 2 * pi;
   return approximation(
-      approximateCurve(curve, evenBreaks(t0, t1, kPi / 2), tolerance_), full);
+      approximateCurve(curve, evenBreaks(t0, t1, pi / 2), tolerance_), full);
 }
 
 MapResult PlanarMapper::approximation(CurveApproximation curve, bool closed) {
   std::vector<PolyVertex>& vertices = curve.vertices;
   if (vertices.size() < 2)
-    return {MapKind::kDropped, 0};
+    return {MapKind::dropped, 0};
   if (closed)
     vertices.pop_back();  // the closing segment comes back to it
   long segments = static_cast<long>(vertices.size()) - (closed ? 0 : 1);
   sink_.polyline(vertices, closed);
-  return {MapKind::kApproximated, segments, raised(curve.tolerance)};
+  return {MapKind::approximated, segments, raised(curve.tolerance)};
 }
 
 void PlanarMapper::lines(const Affine& map, Vec3 start, Vec3 end) {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "curves/curve_approx.h"
 #include "base/geometry.h"
 #include "base/shapes.h"
+#include "curves/curve_approx.h"
 
 namespace dxfprep {
 
@@ -14,19 +14,19 @@ struct SourceVertex {
   double bulge = 0;
 };
 
-enum class MapKind { kExact, kApproximated, kDropped };
+enum class MapKind { exact, approximated, dropped };
 struct MapResult {
-  MapKind kind = MapKind::kExact;
+  MapKind kind = MapKind::exact;
   long segments = 0;
   double raisedTolerance = 0;  // the tolerance met, where finer was asked
   long straightened = 0;       // arcs written as straight segments
 };
 
 // Whether the arc of the bulge from a to b is written as its chord: where
-// its centre lies so far out (beyond kFarthestCentre) that a double cannot
+// its centre lies so far out (beyond farthestCentre) that a double cannot
 // hold it to the DAT file's five decimals, and it departs from the chord by
 // less than a thousandth of the tolerance. No other arc is touched.
-inline constexpr double kFarthestCentre = 1e10;
+inline constexpr double farthestCentre = 1e10;
 bool isNearlyStraight(Vec2 a, Vec2 b, double bulge, double tolerance);
 
 // Takes circles, arcs and polylines drawn in a plane through an affine map

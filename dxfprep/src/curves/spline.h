@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "dxf/entity.h"
 #include "base/geometry.h"
+#include "dxf/entity.h"
 
 namespace dxfprep {
 

@@ -16,7 +16,7 @@ struct Block {
 };
 
 // Deeper nesting of blocks than this is taken for a broken drawing.
-inline constexpr size_t kDeepestNesting = 64;
+inline constexpr size_t deepestNesting = 64;
 
 // The block definitions of a drawing, held in memory for the references to
 // them; names are compared without regard to case, as CAD programs do.

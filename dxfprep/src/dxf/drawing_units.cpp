@@ -13,7 +13,7 @@ struct Unit {
 };
 
 // By the value of $INSUNITS; 0 says nothing.
-constexpr Unit kUnits[] = {
+constexpr Unit unitTable[] = {
     {"", 0},
     {"inches", 25.4},
     {"feet", 304.8},
@@ -42,7 +42,7 @@ constexpr Unit kUnits[] = {
 };
 
 bool isLength(long units) {
-  return units > 0 && units < static_cast<long>(std::size(kUnits));
+  return units > 0 && units < static_cast<long>(std::size(unitTable));
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ std::optional<long> readDrawingUnits(GroupReader& reader) {
 
 double unitFactor(std::optional<long> drawingUnits, Units target) {
   std::string option =
-      "--units " + std::string(target == Units::kInches ? "inch" : "mm");
+      "--units " + std::string(target == Units::inches ? "inch" : "mm");
   if (!drawingUnits) {
     throw DxfError(option +
                    ": the drawing does not say its units (no $INSUNITS); "
@@ -78,16 +78,16 @@ double unitFactor(std::optional<long> drawingUnits, Units target) {
                    "is " +
                    std::to_string(*drawingUnits) + "); use --scale");
   }
-  double millimetres = kUnits[*drawingUnits].millimetres;
-  return target == Units::kInches ? millimetres / 25.4 : millimetres;
+  double millimetres = unitTable[*drawingUnits].millimetres;
+  return target == Units::inches ? millimetres / 25.4 : millimetres;
 }
 
 std::string unitsName(long drawingUnits) {
-  return isLength(drawingUnits) ? kUnits[drawingUnits].name : "";
+  return isLength(drawingUnits) ? unitTable[drawingUnits].name : "";
 }
 
 std::string unitsName(Units units) {
-  return units == Units::kInches ? "inches" : "millimetres";
+  return units == Units::inches ? "inches" : "millimetres";
 }
 
 }  // namespace dxfprep

@@ -7,7 +7,7 @@
 
 namespace dxfprep {
 
-enum class Units { kMillimetres, kInches };
+enum class Units { millimetres, inches };
 
 // The units the drawing says it is drawn in: $INSUNITS of its HEADER
 // section, read up to its ENDSEC; nothing when it does not say.

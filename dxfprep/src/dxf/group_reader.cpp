@@ -8,7 +8,7 @@
 namespace dxfprep {
 namespace {
 
-constexpr int kCommentCode = 999;
+constexpr int commentCode = 999;
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t';
@@ -117,7 +117,7 @@ std::optional<Group> GroupReader::next() {
   }
   for (;;) {
     std::optional<Group> group = readGroup();
-    if (!group || group->code != kCommentCode)
+    if (!group || group->code != commentCode)
       return group;
   }
 }

@@ -1,20 +1,20 @@
 #include "dxf/layer_table.h"
 
-#include "dxf/entity.h"
 #include "base/folded_name.h"
+#include "dxf/entity.h"
 
 namespace dxfprep {
 namespace {
 
-constexpr long kFrozen = 1;
-constexpr const char* kNeverPlotted = "DEFPOINTS";
+constexpr long frozen = 1;
+constexpr const char* neverPlotted = "DEFPOINTS";
 
 LayerState stateOf(const std::string& name, long flags, long colour) {
   LayerState state;
   state.name = name;
   state.off = colour < 0;
-  state.frozen = (flags & kFrozen) != 0;
-  state.notPlotted = foldedName(name) == kNeverPlotted;
+  state.frozen = (flags & frozen) != 0;
+  state.notPlotted = foldedName(name) == neverPlotted;
   return state;
 }
 

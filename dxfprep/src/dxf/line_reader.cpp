@@ -11,7 +11,7 @@
 namespace dxfprep {
 namespace {
 
-constexpr size_t kBlockSize = 64 * 1024;
+constexpr size_t blockSize = 64 * 1024;
 
 bool endsLine(char c) {
   return c == '\n' || c == '\r';
@@ -20,7 +20,7 @@ bool endsLine(char c) {
 }  // namespace
 
 LineReader::LineReader(int descriptor)
-    : descriptor_(descriptor), block_(kBlockSize) {}
+    : descriptor_(descriptor), block_(blockSize) {}
 
 // Moves the unread bytes to the front and reads more after them; false
 // when the input has ended.
@@ -79,9 +79,9 @@ bool LineReader::next(std::string& line) {
     char* start = block_.data() + begin_;
     char* stop = std::find_if(start, block_.data() + end_, endsLine);
     size_t length = static_cast<size_t>(stop - start);
-    if (line.size() + length > kLongestLine) {
+    if (line.size() + length > longestLine) {
       throw errorAtLine(lineNo_ + 1, "a line longer than " +
-                                         std::to_string(kLongestLine) +
+                                         std::to_string(longestLine) +
                                          " bytes; not an ASCII DXF file");
     }
     line.append(start, length);

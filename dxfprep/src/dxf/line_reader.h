@@ -8,7 +8,7 @@ namespace dxfprep {
 // The longest line a drawing may hold. Group-code lines are a few
 // characters and DXF values a few hundred; anything longer is not a
 // drawing, and is refused rather than held.
-inline constexpr size_t kLongestLine = 64 * 1024;
+inline constexpr size_t longestLine = 64 * 1024;
 
 // Reads the lines of a drawing from a descriptor, a block at a time, never
 // holding more than one block and one line. A line ends at LF, CR LF,
@@ -20,7 +20,7 @@ class LineReader {
 
   // The next line without its line end; false at the end of the input. A
   // last line without a line end is a line. Throws DxfError for a line
-  // longer than kLongestLine and for a failed read, with the system's
+  // longer than longestLine and for a failed read, with the system's
   // reason.
   bool next(std::string& line);
   // Lines read so far.

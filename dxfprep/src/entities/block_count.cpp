@@ -9,11 +9,11 @@
 namespace dxfprep {
 namespace {
 
-constexpr EntityCount kMostCount = std::numeric_limits<EntityCount>::max();
+constexpr EntityCount mostCount = std::numeric_limits<EntityCount>::max();
 
 // The polyline and one entity per vertex, once it has the two that draw.
 EntityCount polylineOutputs(const PolylineShape& shape) {
-  if (shape.kind == PolylineShape::Kind::kMesh)
+  if (shape.kind == PolylineShape::Kind::mesh)
     return shape.edges.size();  // each edge a LINE
   return shape.path.size() < 2 ? 0 : 1 + shape.path.size();
 }
@@ -21,13 +21,13 @@ EntityCount polylineOutputs(const PolylineShape& shape) {
 }  // namespace
 
 EntityCount countTimes(EntityCount a, EntityCount b) {
-  if (a != 0 && b > kMostCount / a)
-    return kMostCount;
+  if (a != 0 && b > mostCount / a)
+    return mostCount;
   return a * b;
 }
 
 EntityCount countPlus(EntityCount a, EntityCount b) {
-  return b > kMostCount - a ? kMostCount : a + b;
+  return b > mostCount - a ? mostCount : a + b;
 }
 
 const Block* BlockCounter::drawnBlock(const Entity& entity,
@@ -73,7 +73,7 @@ EntityCount BlockCounter::countEntity(const Entity& entity,
 
 EntityCount BlockCounter::countBlock(const Block& block,
                                      const std::string& layer, size_t depth) {
-  if (depth > kDeepestNesting || open_.count(&block))
+  if (depth > deepestNesting || open_.count(&block))
     return 0;
   auto key = std::pair(&block, layer);
   auto known = counted_.find(key);
@@ -105,7 +105,7 @@ std::vector<std::string> BlockCounter::heaviestChain(const Block& block,
   std::set<const Block*> seen{&block};
   const Block* current = &block;
   std::string currentLayer = layer;
-  while (chain.size() < kDeepestNesting) {
+  while (chain.size() < deepestNesting) {
     const Block* heaviest = nullptr;
     std::string heaviestLayer;
     EntityCount most = 0;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "entities/block_count.h"
 #include "base/shapes.h"
+#include "entities/block_count.h"
 
 namespace dxfprep {
 

@@ -1,9 +1,9 @@
 #include "entities/entity_converter.h"
 
-#include "curves/curve_entities.h"
 #include "base/dxf_error.h"
-#include "entities/insert_placement.h"
+#include "curves/curve_entities.h"
 #include "curves/ocs.h"
+#include "entities/insert_placement.h"
 #include "entities/polyline_reader.h"
 
 namespace dxfprep {
@@ -89,16 +89,16 @@ void EntityConverter::record(const std::string& type, const MapResult& result,
   if (result.straightened > 0)
     report_.straightened(type, result.straightened);
   switch (result.kind) {
-    case MapKind::kExact:
+    case MapKind::exact:
       report_.count(type, exact && result.straightened == 0
-                              ? Outcome::kCopied
-                              : Outcome::kConverted);
+                              ? Outcome::copied
+                              : Outcome::converted);
       break;
-    case MapKind::kApproximated:
-      report_.count(type, Outcome::kApproximated, result.segments);
+    case MapKind::approximated:
+      report_.count(type, Outcome::approximated, result.segments);
       break;
-    case MapKind::kDropped:
-      report_.leftOut(type, LeftOut::kDrawsNothing);
+    case MapKind::dropped:
+      report_.leftOut(type, LeftOut::drawsNothing);
       break;
   }
 }
@@ -129,18 +129,18 @@ void EntityConverter::convertPolyline(const Entity& entity,
                                       EntitySource& source,
                                       const Affine& placement) {
   PolylineShape shape = readPolyline(entity, source);
-  if (shape.kind == PolylineShape::Kind::kMesh) {
+  if (shape.kind == PolylineShape::Kind::mesh) {
     for (const auto& [start, end] : shape.edges) {
       mapper_.lines(placement, start, end);
     }
     record("POLYLINE", {}, false);
     return;
   }
-  Affine map = shape.kind == PolylineShape::Kind::kFlat
+  Affine map = shape.kind == PolylineShape::Kind::flat
                    ? compose(placement, ocsToWorld(shape.extrusion))
                    : placement;
   MapResult result = mapper_.polyline(map, shape.path, shape.closed);
-  bool exact = map.identity && shape.kind == PolylineShape::Kind::kFlat;
+  bool exact = map.identity && shape.kind == PolylineShape::Kind::flat;
   record("POLYLINE", result, exact);
 }
 
@@ -173,7 +173,7 @@ void EntityConverter::convertInsert(const Entity& entity, EntitySource& source,
     skipAttributes(entity, source);
   const Block* block = blocks_.find(entity.text(2));
   if (!block) {
-    report_.leftOut(entity.name, LeftOut::kNoSuchBlock);
+    report_.leftOut(entity.name, LeftOut::noSuchBlock);
     return;
   }
   // A dimension is listed as a whole, with all it draws.
@@ -196,7 +196,7 @@ void EntityConverter::convertInsert(const Entity& entity, EntitySource& source,
   }
   if (listedWhole)
     --listedDepth_;
-  report_.count(entity.name, Outcome::kExploded);
+  report_.count(entity.name, Outcome::exploded);
 }
 
 // Before a block is drawn: at the least what it would write must fit.
@@ -227,9 +227,9 @@ void EntityConverter::explodeBlock(const Block& block,
                                   "other blocks");
     }
   }
-  if (openBlocks_.size() >= kDeepestNesting) {
+  if (openBlocks_.size() >= deepestNesting) {
     throw errorAtLine(line, "blocks nested deeper than " +
-                                std::to_string(kDeepestNesting) + " levels");
+                                std::to_string(deepestNesting) + " levels");
   }
   openBlocks_.push_back(block.name);
   VectorSource source(block.entities);
@@ -247,7 +247,7 @@ void EntityConverter::leaveOut(const Entity& entity, EntitySource& source,
     readPolyline(entity, source);
   if (entity.name == "INSERT")
     skipAttributes(entity, source);
-  if (reason != LeftOut::kPaperSpace && entity.name != "INSERT")
+  if (reason != LeftOut::paperSpace && entity.name != "INSERT")
     listEntity(layer, entity.name);
   report_.leftOut(entity.name, reason);
 }
@@ -264,7 +264,7 @@ void EntityConverter::skipAttributes(const Entity& insert,
     }
     if (next->name != "ATTRIB")
       return;
-    report_.leftOut("ATTRIB", LeftOut::kKindNotDrawn);
+    report_.leftOut("ATTRIB", LeftOut::kindNotDrawn);
     source.next();
   }
 }

@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "entities/block_count.h"
+#include "base/shapes.h"
+#include "curves/planar_mapper.h"
 #include "dxf/block_table.h"
 #include "dxf/entity.h"
+#include "entities/block_count.h"
 #include "entities/entity_budget.h"
 #include "entities/entity_selection.h"
 #include "entities/layer_listing.h"
 #include "entities/mline.h"
-#include "curves/planar_mapper.h"
 #include "entities/report.h"
-#include "base/shapes.h"
 
 namespace dxfprep {
 

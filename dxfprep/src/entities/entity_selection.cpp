@@ -6,16 +6,16 @@ namespace dxfprep {
 namespace {
 
 // The kinds whose own groups draw lines and curves.
-const std::set<std::string> kDrawnKinds = {"LINE",     "CIRCLE",     "ARC",
-                                           "POLYLINE", "LWPOLYLINE", "ELLIPSE",
-                                           "SPLINE",   "HELIX",      "MLINE"};
+const std::set<std::string> drawnKinds = {"LINE",     "CIRCLE",     "ARC",
+                                          "POLYLINE", "LWPOLYLINE", "ELLIPSE",
+                                          "SPLINE",   "HELIX",      "MLINE"};
 
-const std::set<std::string> kDimensionKinds = {"DIMENSION", "ARC_DIMENSION",
-                                               "LARGE_RADIAL_DIMENSION"};
+const std::set<std::string> dimensionKinds = {"DIMENSION", "ARC_DIMENSION",
+                                              "LARGE_RADIAL_DIMENSION"};
 
 // Notes on a drawing, not parts of the part.
-const std::set<std::string> kOtherAnnotations = {"LEADER", "MULTILEADER",
-                                                 "MLEADER", "TOLERANCE"};
+const std::set<std::string> otherAnnotations = {"LEADER", "MULTILEADER",
+                                                "MLEADER", "TOLERANCE"};
 
 std::set<std::string> foldedNames(const std::vector<std::string>& names) {
   std::set<std::string> folded;
@@ -27,7 +27,7 @@ std::set<std::string> foldedNames(const std::vector<std::string>& names) {
 }  // namespace
 
 bool isDimension(const std::string& kind) {
-  return kDimensionKinds.count(kind) != 0;
+  return dimensionKinds.count(kind) != 0;
 }
 
 EntitySelection::EntitySelection(const SelectionOptions& options,
@@ -55,25 +55,25 @@ std::optional<LeftOut> EntitySelection::reasonToLeaveOut(
     const Entity& entity, const std::string& layer) const {
   const std::string& kind = entity.name;
   if (entity.integer(67, 0) == 1)
-    return LeftOut::kPaperSpace;
+    return LeftOut::paperSpace;
   bool holdsBlock = drawsBlock(kind);
-  if (!holdsBlock && (isDimension(kind) || kOtherAnnotations.count(kind)))
-    return LeftOut::kAnnotation;
-  if (!holdsBlock && !kDrawnKinds.count(kind))
-    return LeftOut::kKindNotDrawn;
+  if (!holdsBlock && (isDimension(kind) || otherAnnotations.count(kind)))
+    return LeftOut::annotation;
+  if (!holdsBlock && !drawnKinds.count(kind))
+    return LeftOut::kindNotDrawn;
   return layerReason(layer, holdsBlock);
 }
 
 std::optional<LeftOut> EntitySelection::layerReason(const std::string& layer,
                                                     bool holdsBlock) const {
   if (!allLayers_ && layers_.find(layer).hidden())
-    return LeftOut::kHiddenLayer;
+    return LeftOut::hiddenLayer;
   std::string folded = foldedName(layer);
   if (excluded_.count(folded))
-    return LeftOut::kLayerNotChosen;
+    return LeftOut::layerNotChosen;
   // A reference is not itself linework: what it holds is chosen by layer.
   if (!holdsBlock && !chosen_.empty() && !chosen_.count(folded))
-    return LeftOut::kLayerNotChosen;
+    return LeftOut::layerNotChosen;
   return std::nullopt;
 }
 

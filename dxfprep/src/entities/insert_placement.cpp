@@ -7,7 +7,7 @@ namespace dxfprep {
 namespace {
 
 // More copies than this from a single INSERT are taken for a broken file.
-constexpr long kMostArrayCopies = 1'000'000;
+constexpr long mostArrayCopies = 1'000'000;
 
 Affine placementAt(Vec3 insertionPoint, Vec3 scale, CosSin rotation,
                    Vec3 basePoint) {
@@ -29,8 +29,8 @@ long insertCopies(const Entity& insert) {
   long columns = std::max(1L, insert.integer(70, 1));
   long rows = std::max(1L, insert.integer(71, 1));
   // Each count checked alone first, so that the product cannot overflow.
-  if (columns > kMostArrayCopies || rows > kMostArrayCopies ||
-      columns * rows > kMostArrayCopies) {
+  if (columns > mostArrayCopies || rows > mostArrayCopies ||
+      columns * rows > mostArrayCopies) {
     throw errorAtLine(insert.line, "an INSERT array of " +
                                        std::to_string(columns) + " x " +
                                        std::to_string(rows) + " copies");

@@ -73,11 +73,11 @@ void LayerListing::arc(Vec2, double radius, double startDegrees,
   double sweep = normalizedDegrees(endDegrees - startDegrees);
   if (sweep == 0)
     sweep = 360;  // the record runs from its start point round to it
-  addLength(std::fabs(radius) * sweep * (kPi / 180));
+  addLength(std::fabs(radius) * sweep * (pi / 180));
 }
 
 void LayerListing::circle(Vec2, double radius) {
-  addLength(2 * kPi * std::fabs(radius));
+  addLength(2 * pi * std::fabs(radius));
 }
 
 void LayerListing::polyline(const std::vector<PolyVertex>& vertices,

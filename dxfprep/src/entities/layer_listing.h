@@ -4,8 +4,8 @@
 #include <ostream>
 #include <string>
 
-#include "dxf/layer_table.h"
 #include "base/shapes.h"
+#include "dxf/layer_table.h"
 
 namespace dxfprep {
 

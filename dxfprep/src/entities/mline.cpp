@@ -10,17 +10,17 @@ namespace dxfprep {
 namespace {
 
 // Of the MLINE (group 71).
-constexpr long kClosed = 2;
-constexpr long kNoStartCaps = 4;
-constexpr long kNoEndCaps = 8;
+constexpr long closedFlag = 2;
+constexpr long noStartCaps = 4;
+constexpr long noEndCaps = 8;
 // Of its style (group 70).
-constexpr long kJoints = 2;
-constexpr long kStartLine = 16;
-constexpr long kStartInnerArcs = 32;
-constexpr long kStartRound = 64;
-constexpr long kEndLine = 256;
-constexpr long kEndInnerArcs = 512;
-constexpr long kEndRound = 1024;
+constexpr long joints = 2;
+constexpr long startLine = 16;
+constexpr long startInnerArcs = 32;
+constexpr long startRound = 64;
+constexpr long endLine = 256;
+constexpr long endInnerArcs = 512;
+constexpr long endRound = 1024;
 
 struct MlineVertex {
   Vec3 location;
@@ -94,8 +94,8 @@ Vec3 difference(Vec3 a, Vec3 b) {
 
 // Gathers the results of the pieces of one MLINE.
 void add(MapResult& total, const MapResult& piece) {
-  if (piece.kind == MapKind::kApproximated) {
-    total.kind = MapKind::kApproximated;
+  if (piece.kind == MapKind::approximated) {
+    total.kind = MapKind::approximated;
     total.segments += piece.segments;
   }
   total.raisedTolerance =
@@ -232,28 +232,28 @@ MapResult drawMline(const Entity& entity, const MlineStyles& styles,
                     const Affine& placement, PlanarMapper& mapper) {
   MlineDrawing drawing(entity, placement, mapper);
   if (drawing.drawsNothing())
-    return {MapKind::kDropped, 0};
+    return {MapKind::dropped, 0};
   long flags = entity.integer(71, 0);
   long style = styles.flags(entity.text(340), entity.text(2));
-  bool closed = flags & kClosed;
+  bool closed = flags & closedFlag;
   drawing.elementLines(closed);
-  if (style & kJoints) {
+  if (style & joints) {
     for (size_t vertex = closed ? 0 : 1;
          vertex < (closed ? drawing.lastVertex() + 1 : drawing.lastVertex());
          ++vertex) {
       drawing.lineAcross(vertex);
     }
   }
-  if (!closed && !(flags & kNoStartCaps)) {
-    if (style & kStartLine)
+  if (!closed && !(flags & noStartCaps)) {
+    if (style & startLine)
       drawing.lineAcross(0);
-    drawing.arcsAcross(0, style & kStartRound, style & kStartInnerArcs);
+    drawing.arcsAcross(0, style & startRound, style & startInnerArcs);
   }
-  if (!closed && !(flags & kNoEndCaps)) {
+  if (!closed && !(flags & noEndCaps)) {
     size_t end = drawing.lastVertex();
-    if (style & kEndLine)
+    if (style & endLine)
       drawing.lineAcross(end);
-    drawing.arcsAcross(end, style & kEndRound, style & kEndInnerArcs);
+    drawing.arcsAcross(end, style & endRound, style & endInnerArcs);
   }
   return drawing.result();
 }

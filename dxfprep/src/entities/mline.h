@@ -3,9 +3,9 @@
 #include <map>
 #include <string>
 
+#include "curves/planar_mapper.h"
 #include "dxf/entity.h"
 #include "dxf/group_reader.h"
-#include "curves/planar_mapper.h"
 
 namespace dxfprep {
 

@@ -8,14 +8,14 @@
 namespace dxfprep {
 namespace {
 
-constexpr long kClosed = 1;
-constexpr long kSpatial = 8;
-constexpr long kPolygonMesh = 16;
-constexpr long kMeshClosedInN = 32;
-constexpr long kPolyfaceMesh = 64;
-constexpr long kFrameControlPoint = 16;  // a vertex flag: not drawn
-constexpr long kFaceRecord = 128;
-constexpr long kFacePosition = 64;
+constexpr long closedFlag = 1;
+constexpr long spatialFlag = 8;
+constexpr long polygonMesh = 16;
+constexpr long meshClosedInN = 32;
+constexpr long polyfaceMesh = 64;
+constexpr long frameControlPoint = 16;  // a vertex flag: not drawn
+constexpr long faceRecord = 128;
+constexpr long facePosition = 64;
 
 std::vector<Entity> readVertices(EntitySource& source) {
   std::vector<Entity> vertices;
@@ -60,8 +60,8 @@ void readPolygonMesh(const Entity& header, const std::vector<Entity>& vertices,
     return static_cast<size_t>((row % rows) * columns + column % columns);
   };
   std::set<std::pair<size_t, size_t>> seen;
-  bool closedInM = flags & kClosed;
-  bool closedInN = flags & kMeshClosedInN;
+  bool closedInM = flags & closedFlag;
+  bool closedInN = flags & meshClosedInN;
   for (long row = 0; row < rows; ++row) {
     for (long column = 0; column < columns; ++column) {
       if (column + 1 < columns || closedInN) {
@@ -83,14 +83,14 @@ void readPolyfaceMesh(const std::vector<Entity>& vertices,
   std::vector<Vec3> points;
   for (const Entity& vertex : vertices) {
     long flags = vertex.integer(70, 0);
-    if ((flags & kFaceRecord) && (flags & kFacePosition)) {
+    if ((flags & faceRecord) && (flags & facePosition)) {
       points.push_back(vertex.point(10));
     }
   }
   std::set<std::pair<size_t, size_t>> seen;
   for (const Entity& vertex : vertices) {
     long flags = vertex.integer(70, 0);
-    if (!(flags & kFaceRecord) || (flags & kFacePosition))
+    if (!(flags & faceRecord) || (flags & facePosition))
       continue;
     std::vector<long> corners;
     for (int code = 71; code <= 74; ++code) {
@@ -115,24 +115,24 @@ PolylineShape readPolyline(const Entity& header, EntitySource& source) {
   std::vector<Entity> vertices = readVertices(source);
   long flags = header.integer(70, 0);
   PolylineShape shape;
-  if (flags & kPolyfaceMesh) {
-    shape.kind = PolylineShape::Kind::kMesh;
+  if (flags & polyfaceMesh) {
+    shape.kind = PolylineShape::Kind::mesh;
     readPolyfaceMesh(vertices, shape);
     return shape;
   }
-  if (flags & kPolygonMesh) {
-    shape.kind = PolylineShape::Kind::kMesh;
+  if (flags & polygonMesh) {
+    shape.kind = PolylineShape::Kind::mesh;
     readPolygonMesh(header, vertices, shape);
     return shape;
   }
-  bool spatial = flags & kSpatial;
+  bool spatial = flags & spatialFlag;
   shape.kind =
-      spatial ? PolylineShape::Kind::kSpatial : PolylineShape::Kind::kFlat;
-  shape.closed = flags & kClosed;
+      spatial ? PolylineShape::Kind::spatial : PolylineShape::Kind::flat;
+  shape.closed = flags & closedFlag;
   shape.extrusion = header.extrusion();
   double elevation = header.real(30, 0);
   for (const Entity& vertex : vertices) {
-    if (vertex.integer(70, 0) & kFrameControlPoint)
+    if (vertex.integer(70, 0) & frameControlPoint)
       continue;
     Vec3 point = vertex.point(10);
     if (!spatial)
@@ -144,7 +144,7 @@ PolylineShape readPolyline(const Entity& header, EntitySource& source) {
 
 PolylineShape readLightweightPolyline(const Entity& entity) {
   PolylineShape shape;
-  shape.closed = entity.integer(70, 0) & kClosed;
+  shape.closed = entity.integer(70, 0) & closedFlag;
   shape.extrusion = entity.extrusion();
   double elevation = entity.real(38, 0);
   for (const Group& group : entity.groups) {

@@ -2,15 +2,15 @@
 
 #include <vector>
 
-#include "dxf/entity.h"
 #include "curves/planar_mapper.h"
+#include "dxf/entity.h"
 
 namespace dxfprep {
 
 // What a POLYLINE or LWPOLYLINE entity draws, in its own coordinates.
 struct PolylineShape {
-  enum class Kind { kFlat, kSpatial, kMesh };
-  Kind kind = Kind::kFlat;
+  enum class Kind { flat, spatial, mesh };
+  Kind kind = Kind::flat;
   Vec3 extrusion{0, 0, 1};  // flat polylines only
   std::vector<SourceVertex> path;
   bool closed = false;

@@ -1,10 +1,10 @@
 #include "entities/prepare.h"
 
-#include "dxf/block_table.h"
 #include "base/dxf_error.h"
+#include "dxf/block_table.h"
 #include "dxf/entity.h"
-#include "entities/entity_converter.h"
 #include "dxf/group_reader.h"
+#include "entities/entity_converter.h"
 #include "entities/mline.h"
 
 namespace dxfprep {

@@ -2,13 +2,13 @@
 
 #include <optional>
 
+#include "base/shapes.h"
 #include "dxf/drawing_units.h"
-#include "entities/entity_selection.h"
-#include "entities/layer_listing.h"
 #include "dxf/layer_table.h"
 #include "dxf/line_reader.h"
+#include "entities/entity_selection.h"
+#include "entities/layer_listing.h"
 #include "entities/report.h"
-#include "base/shapes.h"
 
 namespace dxfprep {
 

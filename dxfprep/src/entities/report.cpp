@@ -9,19 +9,19 @@ namespace {
 
 const char* reasonText(int reason) {
   switch (static_cast<LeftOut>(reason)) {
-    case LeftOut::kHiddenLayer:
+    case LeftOut::hiddenLayer:
       return "on a hidden layer";
-    case LeftOut::kLayerNotChosen:
+    case LeftOut::layerNotChosen:
       return "on a layer not chosen";
-    case LeftOut::kAnnotation:
+    case LeftOut::annotation:
       return "annotation";
-    case LeftOut::kPaperSpace:
+    case LeftOut::paperSpace:
       return "in paper space";
-    case LeftOut::kKindNotDrawn:
+    case LeftOut::kindNotDrawn:
       return "kind not drawn";
-    case LeftOut::kDrawsNothing:
+    case LeftOut::drawsNothing:
       return "draws nothing";
-    case LeftOut::kNoSuchBlock:
+    case LeftOut::noSuchBlock:
       return "block not defined";
   }
   return "";
@@ -35,7 +35,7 @@ std::string shortNumber(double value) {
 
 // "1 left out (annotation)", "3 left out (2 on a hidden layer, 1 in paper
 // space)"; empty when none.
-std::string leftOutText(const long (&counts)[kLeftOutReasons]) {
+std::string leftOutText(const long (&counts)[leftOutReasons]) {
   long all = 0;
   int kinds = 0;
   for (long count : counts) {
@@ -45,7 +45,7 @@ std::string leftOutText(const long (&counts)[kLeftOutReasons]) {
   if (all == 0)
     return std::string();
   std::string reasons;
-  for (int reason = 0; reason < kLeftOutReasons; ++reason) {
+  for (int reason = 0; reason < leftOutReasons; ++reason) {
     if (counts[reason] == 0)
       continue;
     reasons += reasons.empty() ? "" : ", ";
@@ -77,16 +77,16 @@ std::string groupedNumber(long long value) {
 void Report::count(const std::string& type, Outcome outcome, long segments) {
   Counts& counts = byType_[type];
   switch (outcome) {
-    case Outcome::kCopied:
+    case Outcome::copied:
       ++counts.copied;
       break;
-    case Outcome::kConverted:
+    case Outcome::converted:
       ++counts.converted;
       break;
-    case Outcome::kExploded:
+    case Outcome::exploded:
       ++counts.exploded;
       break;
-    case Outcome::kApproximated:
+    case Outcome::approximated:
       ++counts.approximated;
       counts.segments += segments;
       break;
@@ -113,16 +113,16 @@ long Report::total(Outcome outcome) const {
   long sum = 0;
   for (const auto& [type, counts] : byType_) {
     switch (outcome) {
-      case Outcome::kCopied:
+      case Outcome::copied:
         sum += counts.copied;
         break;
-      case Outcome::kConverted:
+      case Outcome::converted:
         sum += counts.converted;
         break;
-      case Outcome::kExploded:
+      case Outcome::exploded:
         sum += counts.exploded;
         break;
-      case Outcome::kApproximated:
+      case Outcome::approximated:
         sum += counts.approximated;
         break;
     }

@@ -6,19 +6,19 @@
 
 namespace dxfprep {
 
-enum class Outcome { kCopied, kConverted, kExploded, kApproximated };
+enum class Outcome { copied, converted, exploded, approximated };
 
 // Why an entity of the input does not reach the output.
 enum class LeftOut {
-  kHiddenLayer,     // its layer is off or frozen, or it is Defpoints
-  kLayerNotChosen,  // --layers or --exclude-layers
-  kAnnotation,      // dimensions, leaders, tolerances
-  kPaperSpace,      // title blocks and viewports of a layout
-  kKindNotDrawn,    // text, hatches, points, images, ...
-  kDrawsNothing,    // a polyline of fewer than two vertices and the like
-  kNoSuchBlock,     // a reference to a block that is not defined
+  hiddenLayer,     // its layer is off or frozen, or it is Defpoints
+  layerNotChosen,  // --layers or --exclude-layers
+  annotation,      // dimensions, leaders, tolerances
+  paperSpace,      // title blocks and viewports of a layout
+  kindNotDrawn,    // text, hatches, points, images, ...
+  drawsNothing,    // a polyline of fewer than two vertices and the like
+  noSuchBlock,     // a reference to a block that is not defined
 };
-inline constexpr int kLeftOutReasons = 7;
+inline constexpr int leftOutReasons = 7;
 
 // Counts, per entity type, what became of the entities of the input, so that
 // the user sees what the machine will not get and why.
@@ -43,7 +43,7 @@ class Report {
     long exploded = 0;
     long approximated = 0;
     long segments = 0;
-    long leftOut[kLeftOutReasons] = {};
+    long leftOut[leftOutReasons] = {};
     long straightened = 0;
     long raised = 0;  // approximations with the tolerance raised
     double asked = 0;

@@ -6,7 +6,7 @@
 namespace dxfprep {
 namespace {
 
-constexpr uint32_t kLeafSize = 8;
+constexpr uint32_t leafSize = 8;
 
 }  // namespace
 
@@ -37,7 +37,7 @@ int32_t BoxTree::build(uint32_t first, uint32_t count, int32_t parent) {
   nodes_[index].first = first;
   nodes_[index].count = count;
   nodes_[index].parent = parent;
-  if (count <= kLeafSize) {
+  if (count <= leafSize) {
     for (uint32_t i = first; i < first + count; ++i)
       leafOf_[order_[i]] = index;
     return index;

@@ -36,10 +36,10 @@ Contour wholeCircle(Contour::Kind kind, Vec2 centre, double radius,
 Path pathOfPiece(const DrawnShape& shape) {
   Path path;
   switch (shape.kind) {
-    case DrawnShape::Kind::kLine:
+    case DrawnShape::Kind::line:
       path.vertices = {{shape.start, 0}, {shape.end, 0}};
       break;
-    case DrawnShape::Kind::kArc: {
+    case DrawnShape::Kind::arc: {
       double sweep = normalizedDegrees(shape.endDegrees - shape.startDegrees);
       path.vertices = {{entryPoint(shape), bulgeOfSweep(sweep)},
                        {exitPoint(shape), 0}};
@@ -113,16 +113,15 @@ std::vector<Contour> joinIntoContours(const std::vector<DrawnShape>& shapes,
   std::vector<Piece> pieces;
   for (size_t index : chosen) {
     const DrawnShape& shape = shapes[index];
-    if (shape.kind == DrawnShape::Kind::kCircle) {
-      found.emplace_back(
-          index, wholeCircle(Contour::Kind::kCircle, shape.centre, shape.radius,
-                             0, index));
-    } else if (shape.kind == DrawnShape::Kind::kArc &&
+    if (shape.kind == DrawnShape::Kind::circle) {
+      found.emplace_back(index, wholeCircle(Contour::Kind::circle, shape.centre,
+                                            shape.radius, 0, index));
+    } else if (shape.kind == DrawnShape::Kind::arc &&
                normalizedDegrees(shape.endDegrees - shape.startDegrees) == 0) {
       found.emplace_back(index,
-                         wholeCircle(Contour::Kind::kWholeArc, shape.centre,
+                         wholeCircle(Contour::Kind::wholeArc, shape.centre,
                                      shape.radius, shape.startDegrees, index));
-    } else if (shape.kind == DrawnShape::Kind::kPolyline && shape.closed) {
+    } else if (shape.kind == DrawnShape::Kind::polyline && shape.closed) {
       Contour contour;
       contour.path = {shape.vertices, true};
       contour.closed = true;

@@ -11,8 +11,8 @@ namespace dxfprep {
 // Linework that the head works without a move: a chain of joined pieces, a
 // closed polyline or a circle.
 struct Contour {
-  enum class Kind { kPath, kCircle, kWholeArc };
-  Kind kind = Kind::kPath;
+  enum class Kind { path, circle, wholeArc };
+  Kind kind = Kind::path;
   // The linework from where the head starts it; for a circle, and for an arc
   // that turns a whole circle, that circle.
   Path path;

@@ -2,23 +2,23 @@
 
 #include <cstdio>
 
+#include "entities/report.h"
 #include "ordering/contour_chains.h"
 #include "ordering/move_order.h"
 #include "ordering/nesting.h"
-#include "entities/report.h"
 
 namespace dxfprep {
 namespace {
 
 bool orderable(const DrawnShape& shape) {
-  if (shape.kind == DrawnShape::Kind::kPolyline && shape.vertices.size() < 2)
+  if (shape.kind == DrawnShape::Kind::polyline && shape.vertices.size() < 2)
     return false;  // draws nothing that has a place
   return isFinite(shape);
 }
 
 void writeContour(const std::vector<DrawnShape>& shapes, const Contour& contour,
                   const Visit& visit, double snap, ShapeSink& sink) {
-  if (contour.kind != Contour::Kind::kPath) {
+  if (contour.kind != Contour::Kind::path) {
     redraw(shapes[*contour.shape], sink);
     return;
   }
@@ -35,7 +35,7 @@ void writeContour(const std::vector<DrawnShape>& shapes, const Contour& contour,
     redraw(shapes[*contour.shape], sink);
     return;
   }
-  if (contour.shape && shapes[*contour.shape].kind == DrawnShape::Kind::kLine) {
+  if (contour.shape && shapes[*contour.shape].kind == DrawnShape::Kind::line) {
     sink.line(path.vertices.front().point, path.vertices.back().point);
     return;
   }

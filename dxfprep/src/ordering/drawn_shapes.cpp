@@ -16,7 +16,7 @@ void ShapeCollector::line(Vec2 start, Vec2 end) {
 void ShapeCollector::arc(Vec2 centre, double radius, double startDegrees,
                          double endDegrees) {
   DrawnShape shape;
-  shape.kind = DrawnShape::Kind::kArc;
+  shape.kind = DrawnShape::Kind::arc;
   shape.centre = centre;
   shape.radius = radius;
   shape.startDegrees = startDegrees;
@@ -26,7 +26,7 @@ void ShapeCollector::arc(Vec2 centre, double radius, double startDegrees,
 
 void ShapeCollector::circle(Vec2 centre, double radius) {
   DrawnShape shape;
-  shape.kind = DrawnShape::Kind::kCircle;
+  shape.kind = DrawnShape::Kind::circle;
   shape.centre = centre;
   shape.radius = radius;
   shapes_.push_back(std::move(shape));
@@ -35,7 +35,7 @@ void ShapeCollector::circle(Vec2 centre, double radius) {
 void ShapeCollector::polyline(const std::vector<PolyVertex>& vertices,
                               bool closed) {
   DrawnShape shape;
-  shape.kind = DrawnShape::Kind::kPolyline;
+  shape.kind = DrawnShape::Kind::polyline;
   shape.vertices = vertices;
   shape.closed = closed;
   shapes_.push_back(std::move(shape));
@@ -43,17 +43,17 @@ void ShapeCollector::polyline(const std::vector<PolyVertex>& vertices,
 
 void redraw(const DrawnShape& shape, ShapeSink& sink) {
   switch (shape.kind) {
-    case DrawnShape::Kind::kLine:
+    case DrawnShape::Kind::line:
       sink.line(shape.start, shape.end);
       break;
-    case DrawnShape::Kind::kArc:
+    case DrawnShape::Kind::arc:
       sink.arc(shape.centre, shape.radius, shape.startDegrees,
                shape.endDegrees);
       break;
-    case DrawnShape::Kind::kCircle:
+    case DrawnShape::Kind::circle:
       sink.circle(shape.centre, shape.radius);
       break;
-    case DrawnShape::Kind::kPolyline:
+    case DrawnShape::Kind::polyline:
       sink.polyline(shape.vertices, shape.closed);
       break;
   }
@@ -69,18 +69,18 @@ double bulgeOfSweep(double sweepDegrees) {
   // the tangent of a rounded angle.
   if (std::fabs(sweepDegrees) == 180)
     return sweepDegrees > 0 ? 1 : -1;
-  return std::tan(sweepDegrees * (kPi / 720));
+  return std::tan(sweepDegrees * (pi / 720));
 }
 
 Vec2 entryPoint(const DrawnShape& shape) {
   switch (shape.kind) {
-    case DrawnShape::Kind::kLine:
+    case DrawnShape::Kind::line:
       return shape.start;
-    case DrawnShape::Kind::kArc:
+    case DrawnShape::Kind::arc:
       return pointAtDegrees(shape.centre, shape.radius, shape.startDegrees);
-    case DrawnShape::Kind::kCircle:
+    case DrawnShape::Kind::circle:
       return pointAtDegrees(shape.centre, shape.radius, 0);
-    case DrawnShape::Kind::kPolyline:
+    case DrawnShape::Kind::polyline:
       break;
   }
   return shape.vertices.empty() ? Vec2{} : shape.vertices.front().point;
@@ -88,13 +88,13 @@ Vec2 entryPoint(const DrawnShape& shape) {
 
 Vec2 exitPoint(const DrawnShape& shape) {
   switch (shape.kind) {
-    case DrawnShape::Kind::kLine:
+    case DrawnShape::Kind::line:
       return shape.end;
-    case DrawnShape::Kind::kArc:
+    case DrawnShape::Kind::arc:
       return pointAtDegrees(shape.centre, shape.radius, shape.endDegrees);
-    case DrawnShape::Kind::kCircle:
+    case DrawnShape::Kind::circle:
       return pointAtDegrees(shape.centre, shape.radius, 0);
-    case DrawnShape::Kind::kPolyline:
+    case DrawnShape::Kind::polyline:
       break;
   }
   if (shape.vertices.empty())

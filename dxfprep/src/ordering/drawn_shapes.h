@@ -9,8 +9,8 @@ namespace dxfprep {
 // One entity as the converter will get it, held so that the drawing can be
 // written again in another order.
 struct DrawnShape {
-  enum class Kind { kLine, kArc, kCircle, kPolyline };
-  Kind kind = Kind::kLine;
+  enum class Kind { line, arc, circle, polyline };
+  Kind kind = Kind::line;
   Vec2 start;   // line
   Vec2 end;     // line
   Vec2 centre;  // arc, circle

@@ -11,7 +11,7 @@ namespace {
 
 // Cells of a grid no finer than this many across the drawing, so that a
 // cell number always fits.
-constexpr double kMostCells = 1e15;
+constexpr double mostCells = 1e15;
 
 struct CellEntry {
   int64_t x;
@@ -54,7 +54,7 @@ std::vector<int64_t> pairedEnds(const std::vector<Vec2>& ends, double join) {
   for (Vec2 end : ends)
     reach = std::max({reach, std::fabs(end.x), std::fabs(end.y)});
   double cell = join > 0 ? join : 1;
-  cell = std::max(cell, reach / kMostCells);
+  cell = std::max(cell, reach / mostCells);
 
   std::vector<CellEntry> cells;
   cells.reserve(ends.size());

@@ -140,7 +140,7 @@ void improve(const std::vector<Contour>& contours, const Nesting& nesting,
 }  // namespace
 
 bool canStartAnywhere(const Contour& contour) {
-  return contour.kind == Contour::Kind::kPath && contour.path.closed;
+  return contour.kind == Contour::Kind::path && contour.path.closed;
 }
 
 std::vector<Visit> orderMoves(const std::vector<Contour>& contours,

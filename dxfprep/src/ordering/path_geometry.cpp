@@ -205,7 +205,7 @@ std::pair<double, double> splitBulges(const Segment& arc, Vec2 at) {
   double whole = 4 * std::atan(std::fabs(arc.bulge));
   double first = sense * std::atan2(cross(u, w), dot(u, w));
   if (first < 0)
-    first += 2 * kPi;
+    first += 2 * pi;
   first = std::min(first, whole);
   return {sense * std::tan(first / 4), sense * std::tan((whole - first) / 4)};
 }

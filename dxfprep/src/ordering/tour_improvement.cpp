@@ -11,9 +11,9 @@
 namespace dxfprep {
 namespace {
 
-constexpr size_t kNeighbours = 8;  // per point of a stop
-constexpr size_t kLongestRun = 3;
-constexpr long kLongestReversal = 1000;
+constexpr size_t neighbours = 8;  // per point of a stop
+constexpr size_t longestRun = 3;
+constexpr long longestReversal = 1000;
 
 struct Move {
   long after = 0;  // the run goes after this place; -1: first
@@ -30,7 +30,7 @@ class Improver {
         around_(around),
         within_(stops.size()),
         place_(stops.size()),
-        neighbours_(nearestStops(stops, kNeighbours)),
+        neighbours_(nearestStops(stops, neighbours)),
         queued_(stops.size(), false),
         steps_(steps) {
     for (uint32_t s = 0; s < around.size(); ++s) {
@@ -60,7 +60,7 @@ class Improver {
       long first = place_[stop];
       if (tryReversal(first))
         continue;
-      for (long run = 1; run <= static_cast<long>(kLongestRun); ++run) {
+      for (long run = 1; run <= static_cast<long>(longestRun); ++run) {
         if (first + run <= size() && tryRun(first, run))
           break;
       }
@@ -186,7 +186,7 @@ bool Improver::tryReversal(long before) {
   double bestGain = smallest_;
   for (uint32_t neighbour : neighbours_[at(before)]) {
     long last = place_[neighbour];
-    if (last <= first || last - first >= kLongestReversal)
+    if (last <= first || last - first >= longestReversal)
       continue;
     --steps_;
     Vec2 lastOut = stops_[at(last)].out;

@@ -10,15 +10,15 @@
 #include <new>
 #include <vector>
 
+#include "base/dxf_error.h"
 #include "driver/exit_status.h"
 #include "driver/start_up.h"
-#include "base/dxf_error.h"
 
 namespace dxfprep {
 namespace {
 
-constexpr size_t kCopyBlock = 64 * 1024;
-constexpr const char* kPreparedName = "the prepared drawing";
+constexpr size_t copyBlock = 64 * 1024;
+constexpr const char* preparedName = "the prepared drawing";
 
 [[noreturn]] void scratchFailure(const std::string& what, int error) {
   throw FileError("cannot " + what +
@@ -73,7 +73,7 @@ std::string messagesOf(const std::string& text) {
 void copyAll(int descriptor, std::ostream& out) {
   if (lseek(descriptor, 0, SEEK_SET) != 0)
     scratchFailure("rewind", errno);
-  std::vector<char> block(kCopyBlock);
+  std::vector<char> block(copyBlock);
   for (;;) {
     ssize_t got = read(descriptor, block.data(), block.size());
     if (got < 0 && errno == EINTR)
@@ -126,7 +126,7 @@ void convertToDat(const ScratchFile& prepared, std::ostream& dat,
     throw;
   }
   int status =
-      convertStreams(dxf, out, console, errors, kPreparedName, datName.c_str());
+      convertStreams(dxf, out, console, errors, preparedName, datName.c_str());
   std::fclose(console);  // the echo is not data
   std::fclose(errors);
   std::string messages = messagesOf(std::string(errorText, errorSize));

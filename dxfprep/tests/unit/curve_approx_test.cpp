@@ -12,7 +12,7 @@ namespace {
 using dxfprep::approximateCurve;
 using dxfprep::CurveFunction;
 using dxfprep::evenBreaks;
-using dxfprep::kPi;
+using dxfprep::pi;
 using dxfprep::Vec2;
 
 CurveFunction circle(double centreX, double radius) {
@@ -41,7 +41,7 @@ TEST(CurveApproximation, ToleranceFinerThanTheCoordinatesCarryIsRaised) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.centreX) + " " + std::to_string(c.asked));
     dxfprep::CurveApproximation result = approximateCurve(
-        circle(c.centreX, c.radius), evenBreaks(0, 2 * kPi, kPi / 2), c.asked);
+        circle(c.centreX, c.radius), evenBreaks(0, 2 * pi, pi / 2), c.asked);
     EXPECT_EQ(result.tolerance, c.met);
     EXPECT_GE(result.vertices.size(), 5u);
   }

@@ -13,8 +13,8 @@
 
 namespace {
 
-using dxfprep::kLongestLine;
 using dxfprep::LineReader;
+using dxfprep::longestLine;
 
 // A descriptor that reads back `bytes`, as a file would.
 int descriptorOf(const std::string& bytes) {
@@ -78,7 +78,7 @@ TEST(LineReader, LineEndAcrossBlocks) {
 }
 
 TEST(LineReader, LineOfExactlyTheLongestLengthIsRead) {
-  std::string longest(kLongestLine, 'v');
+  std::string longest(longestLine, 'v');
   EXPECT_EQ(linesOf(descriptorOf(" 1\n" + longest + "\n  0\n")),
             (Lines{" 1", longest, "  0"}));
   EXPECT_EQ(linesOf(descriptorOf(" 1\n" + longest)), (Lines{" 1", longest}));
@@ -88,7 +88,7 @@ TEST(LineReader, LineOneByteLongerIsRefused) {
   for (std::string tail : {"", "\n", "more and more"}) {
     SCOPED_TRACE(tail);
     int descriptor =
-        descriptorOf(" 1\n" + std::string(kLongestLine + 1, 'v') + tail);
+        descriptorOf(" 1\n" + std::string(longestLine + 1, 'v') + tail);
     try {
       linesOf(descriptor);
       ADD_FAILURE() << "no error";

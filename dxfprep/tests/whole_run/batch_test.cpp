@@ -7,9 +7,9 @@
 
 namespace {
 
-const std::string kFirstRecord =
+const std::string firstRecord =
     "L  1=    0.00000,    1.00000,    2.00000,    3.00000\r\n";
-const std::string kSecondRecord =
+const std::string secondRecord =
     "L  2=    1.00000,    2.00000,    3.00000,    4.00000\r\n";
 
 fs::path folderWithDrawings() {
@@ -34,8 +34,8 @@ TEST(WholeRunBatch, OneBadDrawingAmongThree) {
             "dxfprep: 3 drawings: 2 written, 1 failed\n");
   EXPECT_EQ(namesIn(folder / "out"),
             (std::vector<std::string>{"a.dat", "c.dat"}));
-  EXPECT_EQ(readBytes(folder / "out/a.dat"), kFirstRecord);
-  EXPECT_EQ(readBytes(folder / "out/c.dat"), kFirstRecord + kSecondRecord);
+  EXPECT_EQ(readBytes(folder / "out/a.dat"), firstRecord);
+  EXPECT_EQ(readBytes(folder / "out/c.dat"), firstRecord + secondRecord);
 }
 
 TEST(WholeRunBatch, PreparedDrawingsOnRequest) {

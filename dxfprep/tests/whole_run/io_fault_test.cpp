@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int kMostFaultPoints = 100;
-const std::string kEarlier = "a drawing made earlier\n";
+constexpr int mostFaultPoints = 100;
+const std::string earlier = "a drawing made earlier\n";
 
 struct Fault {
   const char* call;
@@ -81,14 +81,14 @@ void tryEveryFaultPoint(bool outputExists) {
     if (std::string(fault.call) == "fchmod" && !outputExists)
       continue;
     int n = 1;
-    for (; n <= kMostFaultPoints; ++n) {
+    for (; n <= mostFaultPoints; ++n) {
       SCOPED_TRACE(std::string(fault.call) + " " + std::strerror(fault.error) +
                    (fault.shortWrite ? " (short)" : "") + " at call " +
                    std::to_string(n));
       fs::path folder = scratchFolder();
       writeBytes(folder / "input.dxf", input);
       if (outputExists)
-        writeBytes(folder / "output.dxf", kEarlier);
+        writeBytes(folder / "output.dxf", earlier);
       RunResult run;
       bool faulted = runWithFault(folder, fault, n, run);
       if (!faulted || survivable(fault)) {
@@ -105,14 +105,14 @@ void tryEveryFaultPoint(bool outputExists) {
           left.push_back("output.dxf");
         EXPECT_EQ(namesIn(folder), left);
         if (outputExists) {
-          EXPECT_EQ(readBytes(folder / "output.dxf"), kEarlier);
+          EXPECT_EQ(readBytes(folder / "output.dxf"), earlier);
         }
       }
       if (!faulted)
         break;
       ++faultPoints;
     }
-    EXPECT_LE(n, kMostFaultPoints) << "the calls never ran out";
+    EXPECT_LE(n, mostFaultPoints) << "the calls never ran out";
     EXPECT_GT(n, 1) << "no " << fault.call << " was ever failed";
   }
   std::cout << faultPoints << " fault points tried\n";

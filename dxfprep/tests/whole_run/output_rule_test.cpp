@@ -14,8 +14,8 @@
 
 namespace {
 
-const std::string kInput = drawingOf(lineGroups(2));
-const std::string kPrepared = preparedDrawing(lineGroups(2));
+const std::string input = drawingOf(lineGroups(2));
+const std::string prepared = preparedDrawing(lineGroups(2));
 
 std::string reportFor(const std::string& output) {
   return "dxfprep: LINE: 2 copied\ndxfprep: wrote 2 entities to " + output +
@@ -48,7 +48,7 @@ TEST(WholeRunOutput, InputIsNeverWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
     fs::path folder = scratchFolder();
-    writeBytes(folder / "in.dxf", kInput);
+    writeBytes(folder / "in.dxf", input);
     fs::create_symlink("in.dxf", folder / "link.dxf");
     fs::create_hard_link(folder / "in.dxf", folder / "hard.dxf");
     fs::create_directory(folder / "sub");
@@ -61,7 +61,7 @@ TEST(WholeRunOutput, InputIsNeverWritten) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.errors,
               "dxfprep: cannot write '" + c.refused + "': it is the input\n");
-    EXPECT_EQ(readBytes(folder / "in.dxf"), kInput);
+    EXPECT_EQ(readBytes(folder / "in.dxf"), input);
     EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"hard.dxf", "in.dxf",
                                                          "link.dxf", "sub"}));
   }
@@ -71,19 +71,19 @@ TEST(WholeRunOutput, ReplacedOutputKeepsItsMode) {
   for (mode_t mode : {0444, 0600, 0664}) {
     SCOPED_TRACE(mode);
     fs::path folder = scratchFolder();
-    writeBytes(folder / "in.dxf", kInput);
+    writeBytes(folder / "in.dxf", input);
     writeBytes(folder / "out.dxf", "a drawing made earlier\n");
     chmod((folder / "out.dxf").c_str(), mode);
     RunResult run = runDxfprep(setupIn(folder, {"in.dxf", "out.dxf"}));
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(readBytes(folder / "out.dxf"), kPrepared);
+    EXPECT_EQ(readBytes(folder / "out.dxf"), prepared);
     EXPECT_EQ(modeOf(folder / "out.dxf") & 07777, mode);
   }
 }
 
 TEST(WholeRunOutput, NewOutputGetsTheUsualMode) {
   fs::path folder = scratchFolder();
-  writeBytes(folder / "in.dxf", kInput);
+  writeBytes(folder / "in.dxf", input);
   mode_t saved = umask(027);
   RunResult run = runDxfprep(setupIn(folder, {"in.dxf", "out.dxf"}));
   umask(saved);
@@ -93,7 +93,7 @@ TEST(WholeRunOutput, NewOutputGetsTheUsualMode) {
 
 TEST(WholeRunOutput, SymlinkIsFollowedAndKept) {
   fs::path folder = scratchFolder();
-  writeBytes(folder / "in.dxf", kInput);
+  writeBytes(folder / "in.dxf", input);
   fs::create_directory(folder / "parts");
   writeBytes(folder / "parts/real.dxf", "a drawing made earlier\n");
   fs::create_symlink("parts/real.dxf", folder / "out.dxf");
@@ -101,20 +101,20 @@ TEST(WholeRunOutput, SymlinkIsFollowedAndKept) {
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, reportFor("out.dxf"));
   EXPECT_TRUE(fs::is_symlink(folder / "out.dxf"));
-  EXPECT_EQ(readBytes(folder / "parts/real.dxf"), kPrepared);
+  EXPECT_EQ(readBytes(folder / "parts/real.dxf"), prepared);
   EXPECT_EQ(namesIn(folder / "parts"), std::vector<std::string>{"real.dxf"});
 }
 
 TEST(WholeRunOutput, FifoIsWrittenInPlace) {
   fs::path folder = scratchFolder();
-  writeBytes(folder / "in.dxf", kInput);
+  writeBytes(folder / "in.dxf", input);
   ASSERT_EQ(mkfifo((folder / "out.fifo").c_str(), 0600), 0);
   std::string received;
   std::thread reader([&] { received = readBytes(folder / "out.fifo"); });
   RunResult run = runDxfprep(setupIn(folder, {"in.dxf", "out.fifo"}));
   reader.join();
   EXPECT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(received, kPrepared);
+  EXPECT_EQ(received, prepared);
   EXPECT_TRUE(fs::is_fifo(folder / "out.fifo"));
   EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"in.dxf", "out.fifo"}));
 }
@@ -130,7 +130,7 @@ TEST(WholeRunOutput, CharacterDeviceIsWrittenInPlace) {
   if (probe < 0)
     GTEST_SKIP() << "devices cannot be opened here: " << std::strerror(errno);
   close(probe);
-  writeBytes(folder / "in.dxf", kInput);
+  writeBytes(folder / "in.dxf", input);
   RunResult run = runDxfprep(setupIn(folder, {"in.dxf", "null"}));
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, reportFor("null"));
@@ -140,12 +140,12 @@ TEST(WholeRunOutput, CharacterDeviceIsWrittenInPlace) {
 
 TEST(WholeRunOutput, StandardInputToStandardOutput) {
   fs::path folder = scratchFolder();
-  writeBytes(folder / "drawing", kInput);
+  writeBytes(folder / "drawing", input);
   RunSetup setup = setupIn(folder, {"-", "-"});
   setup.inputFile = folder / "drawing";
   RunResult run = runDxfprep(setup);
   EXPECT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(run.output, kPrepared);
+  EXPECT_EQ(run.output, prepared);
   EXPECT_EQ(run.errors, reportFor("standard output"));
   EXPECT_EQ(namesIn(folder), std::vector<std::string>{"drawing"});
 }
@@ -166,11 +166,11 @@ TEST(WholeRunOutput, StandardInputErrorsNameIt) {
 // NAME_MAX is 255; the temporary name must fit where the final one does.
 TEST(WholeRunOutput, LongestNameIsWritten) {
   fs::path folder = scratchFolder();
-  writeBytes(folder / "in.dxf", kInput);
+  writeBytes(folder / "in.dxf", input);
   std::string name = std::string(250, 'p') + ".dxf";
   RunResult run = runDxfprep(setupIn(folder, {"in.dxf", name}));
   EXPECT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(readBytes(folder / name), kPrepared);
+  EXPECT_EQ(readBytes(folder / name), prepared);
   EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"in.dxf", name}));
 }
 
@@ -188,7 +188,7 @@ TEST(WholeRunOutput, FolderIsRefusedAsOutputAndReportedAsInput) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
     fs::path folder = scratchFolder();
-    writeBytes(folder / "in.dxf", kInput);
+    writeBytes(folder / "in.dxf", input);
     fs::create_directory(folder / "parts");
     int parts = open((folder / "parts").c_str(), O_RDONLY | O_CLOEXEC);
     RunSetup setup = setupIn(folder, c.arguments);

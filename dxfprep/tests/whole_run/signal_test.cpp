@@ -15,7 +15,7 @@
 
 namespace {
 
-const std::string kEarlier = "a drawing made earlier\n";
+const std::string earlier = "a drawing made earlier\n";
 
 // The size of the file in `folder` that is neither of `known`; -1 if none.
 long long temporaryFileSize(const fs::path& folder,
@@ -35,7 +35,7 @@ TEST(EndingSignal, LeavesNoTemporaryFile) {
     SCOPED_TRACE(strsignal(signal));
     fs::path folder = scratchFolder();
     ASSERT_EQ(mkfifo((folder / "drawing.fifo").c_str(), 0600), 0);
-    writeBytes(folder / "out.dxf", kEarlier);
+    writeBytes(folder / "out.dxf", earlier);
     RunSetup setup = setupIn(folder, {"drawing.fifo", "out.dxf"});
     pid_t child = startRun(setup);
     // Opening blocks until the run has opened its end.
@@ -60,7 +60,7 @@ TEST(EndingSignal, LeavesNoTemporaryFile) {
     EXPECT_EQ(run.status, 128 + signal);
     EXPECT_EQ(namesIn(folder),
               (std::vector<std::string>{"drawing.fifo", "out.dxf"}));
-    EXPECT_EQ(readBytes(folder / "out.dxf"), kEarlier);
+    EXPECT_EQ(readBytes(folder / "out.dxf"), earlier);
   }
 }
 
