@@ -24,12 +24,14 @@ void DescriptorBuffer::attach(int descriptor, std::string displayName) {
 }
 
 void DescriptorBuffer::writeAll(const char* data, size_t size) {
-  if (failure_ != 0)
+  if (failure_ != 0) {
     throw outputError("cannot write", displayName_, failure_);
+  }
   while (size > 0) {
     ssize_t written = ::write(descriptor_, data, size);
-    if (written < 0 && errno == EINTR)
+    if (written < 0 && errno == EINTR) {
       continue;
+    }
     if (written <= 0) {
       // A write that takes nothing without saying why would repeat forever.
       failure_ = written < 0 ? errno : EIO;

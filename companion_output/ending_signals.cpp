@@ -21,8 +21,9 @@ std::array<struct sigaction, endingSignals.size()> previousActions;
 std::array<bool, endingSignals.size()> handled{};
 
 extern "C" void removeTemporaryAndEnd(int signal) {
-  if (temporaryRecorded)
+  if (temporaryRecorded) {
     unlinkat(temporaryFolder, temporaryName, 0);
+  }
   struct sigaction usual {};
   usual.sa_handler = SIG_DFL;
   sigemptyset(&usual.sa_mask);
@@ -34,8 +35,9 @@ extern "C" void removeTemporaryAndEnd(int signal) {
 sigset_t endingSignalSet() {
   sigset_t set;
   sigemptyset(&set);
-  for (int signal : endingSignals)
+  for (int signal : endingSignals) {
     sigaddset(&set, signal);
+  }
   return set;
 }
 
@@ -62,18 +64,21 @@ void recordTemporaryFile(int folder, const char* name) {
     sigaction(endingSignals[i], nullptr, &previousActions[i]);
     // A signal the caller chose to ignore (nohup) stays ignored.
     handled[i] = previousActions[i].sa_handler != SIG_IGN;
-    if (handled[i])
+    if (handled[i]) {
       sigaction(endingSignals[i], &removing, nullptr);
+    }
   }
 }
 
 void forgetTemporaryFile() {
-  if (!temporaryRecorded)
+  if (!temporaryRecorded) {
     return;
+  }
   temporaryRecorded = 0;
   for (size_t i = 0; i < endingSignals.size(); ++i) {
-    if (handled[i])
+    if (handled[i]) {
       sigaction(endingSignals[i], &previousActions[i], nullptr);
+    }
     handled[i] = false;
   }
 }

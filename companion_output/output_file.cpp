@@ -40,15 +40,17 @@ long longestNameIn(int folder) {
 
 std::optional<FileIdentity> identityOf(int descriptor) {
   struct stat status;
-  if (fstat(descriptor, &status) != 0)
+  if (fstat(descriptor, &status) != 0) {
     return std::nullopt;
+  }
   return identityFromStatus(status);
 }
 
 std::optional<FileIdentity> identityOfPath(const std::string& path) {
   struct stat status;
-  if (stat(path.c_str(), &status) != 0)
+  if (stat(path.c_str(), &status) != 0) {
     return std::nullopt;
+  }
   return identityFromStatus(status);
 }
 
@@ -73,12 +75,15 @@ void OutputFile::open(const std::string& name,
   }
   struct stat status;
   bool exists = stat(name.c_str(), &status) == 0;
-  if (!exists && errno != ENOENT)
+  if (!exists && errno != ENOENT) {
     fail("cannot write", errno);
-  if (exists && S_ISDIR(status.st_mode))
+  }
+  if (exists && S_ISDIR(status.st_mode)) {
     refuse("it is a folder");
-  if (exists && isInput(status, input))
+  }
+  if (exists && isInput(status, input)) {
     refuse("it is the input");
+  }
   if (exists && !S_ISREG(status.st_mode)) {
     openInPlace(name, input);
   } else {
@@ -104,10 +109,12 @@ void OutputFile::openStandardOutput(std::optional<FileIdentity> input) {
   kind_ = Kind::standardOutput;
   descriptor_ = STDOUT_FILENO;
   struct stat status;
-  if (fstat(descriptor_, &status) != 0)
+  if (fstat(descriptor_, &status) != 0) {
     throw outputError("cannot write", displayName_, errno);
-  if (isInput(status, input))
+  }
+  if (isInput(status, input)) {
     refuse("it is the input");
+  }
   regular_ = S_ISREG(status.st_mode);
 }
 
@@ -117,15 +124,19 @@ void OutputFile::openInPlace(const std::string& name,
                              std::optional<FileIdentity> input) {
   kind_ = Kind::inPlace;
   descriptor_ = ::open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (descriptor_ < 0)
+  if (descriptor_ < 0) {
     fail("cannot write", errno);
+  }
   struct stat status;
-  if (fstat(descriptor_, &status) != 0)
+  if (fstat(descriptor_, &status) != 0) {
     fail("cannot write", errno);
-  if (isInput(status, input))
+  }
+  if (isInput(status, input)) {
     refuse("it is the input");
-  if (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode))
+  }
+  if (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) {
     refuse("it changed while it was being opened");
+  }
 }
 
 void OutputFile::openTemporary(const std::string& name,
@@ -133,11 +144,13 @@ void OutputFile::openTemporary(const std::string& name,
   kind_ = Kind::temporary;
   regular_ = true;
   OutputTarget target = resolveOutputTarget(name, displayName_);
-  if (target.name.empty())
+  if (target.name.empty()) {
     fail("cannot write", name.empty() ? ENOENT : EISDIR);
+  }
   folder_ = ::open(target.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (folder_ < 0)
+  if (folder_ < 0) {
     fail("cannot write", errno);
+  }
   finalName_ = target.name;
   long longest = longestNameIn(folder_);
   for (int tries = 0; descriptor_ < 0; ++tries) {
@@ -153,8 +166,9 @@ void OutputFile::openTemporary(const std::string& name,
       fail("cannot write", errno);
     }
   }
-  if (!existing)
+  if (!existing) {
     return;  // created with the usual mode, 0666 less the umask
+  }
   // The bits after the owner, since a change of owner clears the set-user-ID
   // bits.
   if (existing->st_uid != geteuid() || existing->st_gid != getegid()) {
@@ -163,25 +177,29 @@ void OutputFile::openTemporary(const std::string& name,
       // theirs, as does any file they write.
     }
   }
-  if (fchmod(descriptor_, existing->st_mode & permissionBits) != 0)
+  if (fchmod(descriptor_, existing->st_mode & permissionBits) != 0) {
     fail("cannot write", errno);
+  }
 }
 
 void OutputFile::commit() {
-  if (finished_)
+  if (finished_) {
     refuse("it is closed already");
+  }
   try {
     buffer_.drain();
   } catch (const OutputError&) {
     abandon();
     throw;
   }
-  if (regular_ && fsync(descriptor_) != 0)
+  if (regular_ && fsync(descriptor_) != 0) {
     fail("cannot write", errno);
+  }
   int descriptor = descriptor_;
   descriptor_ = -1;
-  if (close(descriptor) != 0)
+  if (close(descriptor) != 0) {
     fail("cannot write", errno);
+  }
   if (kind_ == Kind::temporary) {
     EndingSignalsHeld held;
     if (renameat(folder_, temporaryName_.c_str(), folder_,
@@ -195,12 +213,14 @@ void OutputFile::commit() {
 }
 
 void OutputFile::abandon() noexcept {
-  if (finished_)
+  if (finished_) {
     return;
+  }
   finished_ = true;
   buffer_.discard();
-  if (descriptor_ >= 0 && kind_ != Kind::standardOutput)
+  if (descriptor_ >= 0 && kind_ != Kind::standardOutput) {
     close(descriptor_);
+  }
   descriptor_ = -1;
   if (!temporaryName_.empty()) {
     EndingSignalsHeld held;
@@ -208,8 +228,9 @@ void OutputFile::abandon() noexcept {
     forgetTemporaryFile();
     temporaryName_.clear();
   }
-  if (folder_ >= 0)
+  if (folder_ >= 0) {
     close(folder_);
+  }
   folder_ = -1;
 }
 

@@ -18,8 +18,9 @@ constexpr const char* temporaryMark = ".tmp";
 
 std::string folderOf(const std::string& path) {
   size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos)
+  if (slash == std::string::npos) {
     return ".";
+  }
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
@@ -27,10 +28,12 @@ std::string readLink(const std::string& path, const std::string& displayName) {
   std::vector<char> target(256);
   for (;;) {
     ssize_t length = readlink(path.c_str(), target.data(), target.size());
-    if (length < 0)
+    if (length < 0) {
       throw outputError("cannot write", displayName, errno);
-    if (static_cast<size_t>(length) < target.size())
+    }
+    if (static_cast<size_t>(length) < target.size()) {
       return std::string(target.data(), static_cast<size_t>(length));
+    }
     target.resize(target.size() * 2);
   }
 }
@@ -42,10 +45,12 @@ OutputTarget resolveOutputTarget(const std::string& path,
   std::string current = path;
   for (int links = 0;; ++links) {
     struct stat status;
-    if (lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+    if (lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
       break;
-    if (links == mostLinks)
+    }
+    if (links == mostLinks) {
       throw outputError("cannot write", displayName, ELOOP);
+    }
     std::string target = readLink(current, displayName);
     current =
         target.starts_with('/') ? target : folderOf(current) + "/" + target;

@@ -50,8 +50,9 @@ Function next(const char* name) {
 }
 
 void report(const char* call) {
-  if (!faultReport)
+  if (!faultReport) {
     return;
+  }
   int descriptor = next<int (*)(const char*, int, ...)>("open")(
       faultReport, O_WRONLY | O_CREAT | O_APPEND, 0644);
   char line[64];
@@ -63,10 +64,12 @@ void report(const char* call) {
 
 // Whether this call is the one to fail.
 bool faultNow(const char* call) {
-  if (!faultCall || strcmp(faultCall, call) != 0)
+  if (!faultCall || strcmp(faultCall, call) != 0) {
     return false;
-  if (++calls != faultAt)
+  }
+  if (++calls != faultAt) {
     return false;
+  }
   report(call);
   return true;
 }
@@ -154,8 +157,9 @@ int fchmod(int descriptor, mode_t mode) {
 
 int close(int descriptor) {
   bool wasWriting = isTracked(descriptor, writing);
-  if (descriptor >= 0 && descriptor < mostDescriptors)
+  if (descriptor >= 0 && descriptor < mostDescriptors) {
     tracked[descriptor] = untracked;
+  }
   int result = next<int (*)(int)>("close")(descriptor);
   // Closed all the same, as a failed close leaves the descriptor.
   if (wasWriting && faultNow("close")) {

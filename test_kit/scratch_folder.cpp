@@ -34,15 +34,17 @@ void writeBytes(const fs::path& path, const std::string& bytes) {
 
 std::vector<std::string> namesIn(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
     names.push_back(entry.path().filename().string());
+  }
   std::sort(names.begin(), names.end());
   return names;
 }
 
 mode_t permissionBits(const fs::path& path) {
   struct stat status;
-  if (stat(path.c_str(), &status) != 0)
+  if (stat(path.c_str(), &status) != 0) {
     return 0;
+  }
   return status.st_mode & 07777;
 }

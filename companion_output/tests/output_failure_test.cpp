@@ -120,8 +120,9 @@ TEST(OutputFailure, StandardOutputIsWritten) {
   int status = inChild(
       [] {
         OutputFile output("-", std::nullopt);
-        if (output.displayName() != "standard output")
+        if (output.displayName() != "standard output") {
           throw OutputError("named " + output.displayName());
+        }
         output.stream() << "to standard output\n";
         output.commit();
       },

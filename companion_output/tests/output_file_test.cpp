@@ -88,10 +88,12 @@ TEST(OutputFile, SymlinkIsFollowedToItsTarget) {
       fs::path folder = scratchFolder();
       fs::create_directories(folder / "parts");
       fs::create_directories(folder / "links");
-      if (targetExists)
+      if (targetExists) {
         writeBytes(folder / c.target, "a drawing made earlier\n");
-      for (const auto& [link, target] : c.links)
+      }
+      for (const auto& [link, target] : c.links) {
         fs::create_symlink(target, folder / link);
+      }
       writeOutput(folder / c.links.front().first);
       EXPECT_EQ(readBytes(folder / c.target), bytes);
       for (const auto& [link, target] : c.links) {
@@ -99,8 +101,9 @@ TEST(OutputFile, SymlinkIsFollowedToItsTarget) {
         EXPECT_EQ(fs::read_symlink(folder / link), target);
       }
       size_t files = 0;
-      for (const auto& entry : fs::recursive_directory_iterator(folder))
+      for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         files += entry.is_directory() ? 0 : 1;
+      }
       EXPECT_EQ(files, c.links.size() + 1) << "a file was left behind";
     }
   }

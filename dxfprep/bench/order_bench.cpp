@@ -52,8 +52,9 @@ int main(int argc, char** argv) {
       seconds([&] { dxfprep::prepareDrawing(lines, drawing, report, {}); });
   const std::vector<dxfprep::DrawnShape>& shapes = drawing.shapes();
   std::vector<size_t> all(shapes.size());
-  for (size_t i = 0; i < all.size(); ++i)
+  for (size_t i = 0; i < all.size(); ++i) {
     all[i] = i;
+  }
 
   std::vector<dxfprep::Contour> contours;
   double joining =

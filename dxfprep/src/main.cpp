@@ -40,10 +40,11 @@ int runOne(const dxfprep::CommandLine& commandLine) {
   dxfprep::DrawingOutcome outcome = dxfprep::prepareOne(
       commandLine, commandLine.inputs.front(), commandLine.output,
       commandLine.quiet ? nullptr : &std::cerr, {});
-  if (outcome.kind == dxfprep::DrawingOutcome::Kind::failed)
+  if (outcome.kind == dxfprep::DrawingOutcome::Kind::failed) {
     std::cerr << program << ": " << outcome.error << '\n';
-  else if (outcome.nothingToConvert)
+  } else if (outcome.nothingToConvert) {
     std::cerr << program << ": " << dxfprep::nothingToConvert << '\n';
+  }
   return statusOf(outcome);
 }
 
@@ -51,8 +52,9 @@ int runOne(const dxfprep::CommandLine& commandLine) {
 std::string outputInFolder(const dxfprep::CommandLine& commandLine,
                            const std::string& input) {
   std::string folder = commandLine.outputFolder;
-  if (folder.back() != '/')
+  if (folder.back() != '/') {
     folder += '/';
+  }
   bool dat = commandLine.to != dxfprep::CommandLine::OutputKind::dxf;
   return folder + std::filesystem::path(input).stem().string() +
          (dat ? ".dat" : ".dxf");
@@ -97,8 +99,9 @@ int runBatch(const dxfprep::CommandLine& commandLine) {
     dxfprep::DrawingOutcome outcome = dxfprep::prepareOne(
         commandLine, inputs[i], outputs[i], nullptr, identities);
     int drawingStatus = statusOf(outcome);
-    if (drawingStatus == fileError || status == 0)
+    if (drawingStatus == fileError || status == 0) {
       status = drawingStatus;
+    }
     switch (outcome.kind) {
       case dxfprep::DrawingOutcome::Kind::failed:
         ++failed;
@@ -126,8 +129,9 @@ int runBatch(const dxfprep::CommandLine& commandLine) {
               << dxfprep::countOf(static_cast<long long>(inputs.size()),
                                   "drawing", "drawings")
               << ": " << written << " written, " << failed << " failed";
-    if (refused)
+    if (refused) {
       std::cerr << ", " << refused << " not written (nothing to convert)";
+    }
     std::cerr << '\n';
   }
   return status;
@@ -154,8 +158,9 @@ int runCommandLine(int argc, char** argv) {
     case dxfprep::CommandLine::Action::run:
       break;
   }
-  if (!commandLine.outputFolder.empty())
+  if (!commandLine.outputFolder.empty()) {
     return runBatch(commandLine);
+  }
   return runOne(commandLine);
 }
 

@@ -75,10 +75,12 @@ struct Affine {
 
 // (outer * inner)(p) = outer(inner(p)).
 inline Affine compose(const Affine& outer, const Affine& inner) {
-  if (inner.identity)
+  if (inner.identity) {
     return outer;
-  if (outer.identity)
+  }
+  if (outer.identity) {
     return inner;
+  }
   Affine result;
   result.ex = outer.linear(inner.ex);
   result.ey = outer.linear(inner.ey);

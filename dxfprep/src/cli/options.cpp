@@ -88,8 +88,9 @@ std::optional<long long> parseCount(const std::string& text) {
   long long value = 0;
   auto [end, ec] =
       std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || value <= 0)
+  if (ec != std::errc() || end != text.data() + text.size() || value <= 0) {
     return std::nullopt;
+  }
   return value;
 }
 
@@ -99,10 +100,12 @@ std::vector<std::string> layerNames(const std::string& text) {
   size_t start = 0;
   while (start <= text.size()) {
     size_t comma = text.find(',', start);
-    if (comma == std::string::npos)
+    if (comma == std::string::npos) {
       comma = text.size();
-    if (comma > start)
+    }
+    if (comma > start) {
       names.push_back(text.substr(start, comma - start));
+    }
     start = comma + 1;
   }
   return names;
@@ -138,10 +141,12 @@ class Parser {
 
 std::optional<std::string> Parser::value(const std::string& name) {
   const std::string& argument = arguments_[i_];
-  if (argument.size() > name.size())
+  if (argument.size() > name.size()) {
     return argument.substr(name.size() + 1);
-  if (i_ + 1 < arguments_.size())
+  }
+  if (i_ + 1 < arguments_.size()) {
     return arguments_[++i_];
+  }
   fail(name + " needs a value");
   return std::nullopt;
 }
@@ -169,34 +174,41 @@ bool Parser::option(const std::string& argument) {
              isOption(argument, "--exclude-layers")) {
     std::string name = argument.substr(0, argument.find('='));
     std::optional<std::string> text = value(name);
-    if (!text)
+    if (!text) {
       return false;
+    }
     std::vector<std::string> names = layerNames(*text);
-    if (names.empty())
+    if (names.empty()) {
       return fail(name + " needs layer names, separated by commas");
+    }
     auto& list =
         name == "--layers" ? c.selection.layers : c.selection.excludedLayers;
     list.insert(list.end(), names.begin(), names.end());
   } else if (isOption(argument, "--tolerance")) {
     std::optional<std::string> text = value("--tolerance");
-    if (!text)
+    if (!text) {
       return false;
+    }
     std::optional<double> tolerance = parseNumber(*text);
-    if (!tolerance || *tolerance <= 0)
+    if (!tolerance || *tolerance <= 0) {
       return fail("--tolerance needs a positive number, not '" + *text + "'");
+    }
     c.tolerance = *tolerance;
   } else if (isOption(argument, "--scale")) {
     std::optional<std::string> text = value("--scale");
-    if (!text)
+    if (!text) {
       return false;
+    }
     std::optional<double> scale = parseNumber(*text);
-    if (!scale || *scale <= 0)
+    if (!scale || *scale <= 0) {
       return fail("--scale needs a positive number, not '" + *text + "'");
+    }
     c.scale = *scale;
   } else if (isOption(argument, "--units")) {
     std::optional<std::string> text = value("--units");
-    if (!text)
+    if (!text) {
       return false;
+    }
     if (*text == "mm") {
       c.units = Units::millimetres;
     } else if (*text == "inch") {
@@ -206,21 +218,25 @@ bool Parser::option(const std::string& argument) {
     }
   } else if (isOption(argument, "--to")) {
     std::optional<std::string> text = value("--to");
-    if (!text)
+    if (!text) {
       return false;
-    if (*text != "dat" && *text != "dxf")
+    }
+    if (*text != "dat" && *text != "dxf") {
       return fail("--to takes dat or dxf, not '" + *text + "'");
+    }
     c.to = *text == "dat" ? CommandLine::OutputKind::dat
                           : CommandLine::OutputKind::dxf;
   } else if (argument == "-o") {
     std::optional<std::string> text = value("-o");
-    if (!text)
+    if (!text) {
       return false;
+    }
     c.outputFolder = *text;
   } else if (isOption(argument, "--max-entities")) {
     std::optional<std::string> text = value("--max-entities");
-    if (!text)
+    if (!text) {
       return false;
+    }
     std::optional<long long> count = parseCount(*text);
     if (!count) {
       return fail("--max-entities needs a positive whole number, not '" +
@@ -235,11 +251,13 @@ bool Parser::option(const std::string& argument) {
                 argument.substr(8) + "'");
   } else if (isOption(argument, "--join")) {
     std::optional<std::string> text = value("--join");
-    if (!text)
+    if (!text) {
       return false;
+    }
     std::optional<double> join = parseNumber(*text);
-    if (!join || *join < 0)
+    if (!join || *join < 0) {
       return fail("--join needs a number of 0 or more, not '" + *text + "'");
+    }
     c.join = *join;
     joinGiven_ = true;
   } else {
@@ -261,24 +279,29 @@ ParseResult Parser::parse() {
       return {std::nullopt, error_};
     }
   }
-  if (stop_)
+  if (stop_) {
     return {commandLine_, {}};
+  }
   return check(std::move(files));
 }
 
 ParseResult Parser::check(std::vector<std::string> files) {
   CommandLine& c = commandLine_;
-  if (joinGiven_ && !c.order)
+  if (joinGiven_ && !c.order) {
     return {std::nullopt, "--join works only with --order"};
+  }
   if (c.action == CommandLine::Action::listLayers) {
-    if (files.size() != 1 || !c.outputFolder.empty())
+    if (files.size() != 1 || !c.outputFolder.empty()) {
       return {std::nullopt, "--list-layers takes one input and no output"};
+    }
   } else if (!c.outputFolder.empty()) {
-    if (files.empty())
+    if (files.empty()) {
       return {std::nullopt, "-o needs at least one input"};
+    }
     for (const std::string& file : files) {
-      if (file == "-")
+      if (file == "-") {
         return {std::nullopt, "with -o, the inputs must be files, not '-'"};
+      }
     }
   } else if (files.size() != 2) {
     return {std::nullopt, "expected an input and an output file name"};
@@ -305,8 +328,9 @@ bool writesDat(const CommandLine& commandLine, const std::string& output) {
     case CommandLine::OutputKind::byName:
       break;
   }
-  if (!commandLine.outputFolder.empty())
+  if (!commandLine.outputFolder.empty()) {
     return true;
+  }
   return output.size() >= 4 &&
          foldedName(output.substr(output.size() - 4)) == ".DAT";
 }

@@ -42,15 +42,17 @@ std::string factorText(double factor) {
 // What --scale and --units did, for the report.
 void printScaling(std::ostream& out, const CommandLine& commandLine,
                   const DrawingFacts& facts) {
-  if (!commandLine.units && commandLine.scale == 1)
+  if (!commandLine.units && commandLine.scale == 1) {
     return;
+  }
   out << program << ": every coordinate multiplied by "
       << factorText(facts.factor);
   if (commandLine.units) {
     out << " (" << unitsName(*facts.drawingUnits) << " to "
         << unitsName(*commandLine.units);
-    if (commandLine.scale != 1)
+    if (commandLine.scale != 1) {
       out << ", and by " << factorText(commandLine.scale);
+    }
     out << ")";
   }
   out << '\n';
@@ -60,13 +62,15 @@ void printScaling(std::ostream& out, const CommandLine& commandLine,
 // it is read.
 void refuseOtherInputs(const std::string& output,
                        const std::vector<companion::FileIdentity>& inputs) {
-  if (output == "-")
+  if (output == "-") {
     return;
+  }
   std::optional<companion::FileIdentity> target =
       companion::identityOfPath(output);
   if (target &&
-      std::find(inputs.begin(), inputs.end(), *target) != inputs.end())
+      std::find(inputs.begin(), inputs.end(), *target) != inputs.end()) {
     throw FileError("cannot write '" + output + "': it is one of the inputs");
+  }
 }
 
 // The input is opened first, so that the output can be checked against it;
@@ -111,8 +115,9 @@ void run(const CommandLine& commandLine, const std::string& inputName,
   if (outcome.nothingToConvert && commandLine.strict) {
     output.abandon();
     outcome.kind = DrawingOutcome::Kind::nothingRefused;
-    if (reportOut)
+    if (reportOut) {
       report.print(*reportOut, program);
+    }
     return;
   }
   if (dat) {
@@ -120,11 +125,13 @@ void run(const CommandLine& commandLine, const std::string& inputName,
     convertToDat(*prepared, output.stream(), output.displayName());
   }
   output.commit();
-  if (!reportOut)
+  if (!reportOut) {
     return;
+  }
   report.print(*reportOut, program);
-  if (order)
+  if (order) {
     order->print(*reportOut, program);
+  }
   printScaling(*reportOut, commandLine, facts);
   std::string entities =
       countOf(writer.entitiesWritten(), "entity", "entities");

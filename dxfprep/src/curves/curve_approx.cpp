@@ -24,8 +24,9 @@ double bulgeThrough(Vec2 a, Vec2 m, Vec2 b) {
   Vec2 toStart = a - m;
   Vec2 toEnd = b - m;
   double turn = cross(toStart, toEnd);
-  if (turn == 0)
+  if (turn == 0) {
     return 0;
+  }
   return -(length(toStart) * length(toEnd) + dot(toStart, toEnd)) / turn;
 }
 
@@ -103,23 +104,26 @@ class Approximator {
  private:
   bool fitsChord(const Samples& samples, Vec2 a, Vec2 b) const {
     for (Vec2 p : samples) {
-      if (distanceToSegment(p, a, b) > allowed_)
+      if (distanceToSegment(p, a, b) > allowed_) {
         return false;
+      }
     }
     return true;
   }
 
   bool fitsArc(const Samples& samples, Vec2 a, Vec2 b, double bulge) const {
-    if (bulge == 0)
+    if (bulge == 0) {
       return false;
+    }
     Arc arc = arcOfBulge(a, b, bulge);
     for (Vec2 p : samples) {
       if (std::fabs(length(p - arc.centre) - arc.radius) > allowed_) {
         return false;
       }
       // The sample must lie on the arc's side of the chord.
-      if (cross(b - a, p - a) * bulge > 0)
+      if (cross(b - a, p - a) * bulge > 0) {
         return false;
+      }
     }
     return true;
   }
@@ -157,8 +161,9 @@ double toleranceFloor(const CurveFunction& curve,
 CurveApproximation approximateCurve(const CurveFunction& curve,
                                     const std::vector<double>& breaks,
                                     double tolerance) {
-  if (breaks.size() < 2)
+  if (breaks.size() < 2) {
     return {{}, tolerance};
+  }
   tolerance = std::fmax(tolerance, toleranceFloor(curve, breaks));
   Approximator approximator(curve, tolerance);
   Vec2 start = curve(breaks.front());
@@ -178,8 +183,9 @@ std::vector<double> evenBreaks(double t0, double t1, double step) {
       direction > 0 ? std::floor(t0 / step) + 1 : std::ceil(t0 / step) - 1;
   for (;; k += direction) {
     double t = k * step;
-    if (direction * (t1 - t) <= 0)
+    if (direction * (t1 - t) <= 0) {
       break;
+    }
     breaks.push_back(t);
   }
   breaks.push_back(t1);

@@ -7,8 +7,9 @@
 namespace dxfprep {
 
 Affine ocsToWorld(Vec3 extrusion) {
-  if (extrusion.x == 0 && extrusion.y == 0 && extrusion.z > 0)
+  if (extrusion.x == 0 && extrusion.y == 0 && extrusion.z > 0) {
     return {};
+  }
   if (length(extrusion) == 0) {
     throw DxfError("an extrusion direction of length zero");
   }

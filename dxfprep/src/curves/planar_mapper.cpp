@@ -33,8 +33,9 @@ long straightenFlatArcs(std::vector<PolyVertex>& vertices, bool closed,
 bool isNearlyStraight(Vec2 a, Vec2 b, double bulge, double tolerance) {
   // The sagitta of an arc is half its chord times its bulge.
   double sagitta = std::fabs(bulge) * length(b - a) / 2;
-  if (!(sagitta < straightShare * tolerance))
+  if (!(sagitta < straightShare * tolerance)) {
     return false;
+  }
   double g = (1 - bulge * bulge) * 0.25 / bulge;
   Vec2 centre{(a.x + b.x) / 2 + g * (a.y - b.y),
               (a.y + b.y) / 2 + g * (b.x - a.x)};
@@ -83,8 +84,9 @@ MapResult PlanarMapper::arc(const Affine& map, Vec3 centre, double radius,
   PlaneView view = viewOf(map);
   if (!view.similar) {
     double sweep = normalizedDegrees(endDegrees - startDegrees);
-    if (sweep == 0)
+    if (sweep == 0) {
       sweep = 360;
+    }
     double t0 = startDegrees * (pi / 180);
     return ellipse(flatCentre, radius * view.unitX, radius * view.unitY, t0,
                    t0 + sweep * (pi / 180));
@@ -105,12 +107,14 @@ MapResult PlanarMapper::arc(const Affine& map, Vec3 centre, double radius,
 MapResult PlanarMapper::polyline(const Affine& map,
                                  const std::vector<SourceVertex>& path,
                                  bool closed) {
-  if (path.size() < 2)
+  if (path.size() < 2) {
     return {MapKind::dropped, 0};  // draws nothing
+  }
   PlaneView view = viewOf(map);
   bool curved = false;
-  for (const SourceVertex& vertex : path)
+  for (const SourceVertex& vertex : path) {
     curved |= vertex.bulge != 0;
+  }
   std::vector<PolyVertex> flat;
   flat.reserve(path.size());
   if (map.identity || view.similar || !curved) {
@@ -136,8 +140,9 @@ MapResult PlanarMapper::polyline(const Affine& map,
       met = std::fmax(met, appendArcSegment(map, from, to, flat));
     }
   }
-  if (!closed)
+  if (!closed) {
     flat.push_back({flatten(map.apply(path.back().point)), 0});
+  }
   long made = static_cast<long>(flat.size()) - (closed ? 0 : 1);
   sink_.polyline(flat, closed);
   return {MapKind::approximated, made, raised(met)};
@@ -179,10 +184,12 @@ MapResult PlanarMapper::ellipse(Vec2 centre, Vec2 axisU, Vec2 axisV, double t0,
 
 MapResult PlanarMapper::approximation(CurveApproximation curve, bool closed) {
   std::vector<PolyVertex>& vertices = curve.vertices;
-  if (vertices.size() < 2)
+  if (vertices.size() < 2) {
     return {MapKind::dropped, 0};
-  if (closed)
+  }
+  if (closed) {
     vertices.pop_back();  // the closing segment comes back to it
+  }
   long segments = static_cast<long>(vertices.size()) - (closed ? 0 : 1);
   sink_.polyline(vertices, closed);
   return {MapKind::approximated, segments, raised(curve.tolerance)};

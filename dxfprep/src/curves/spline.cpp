@@ -10,10 +10,12 @@ namespace {
 std::vector<double> clampedUniformKnots(int degree, size_t count) {
   std::vector<double> knots;
   size_t inner = count - static_cast<size_t>(degree) - 1;
-  for (int i = 0; i <= degree; ++i)
+  for (int i = 0; i <= degree; ++i) {
     knots.push_back(0);
-  for (size_t i = 1; i <= inner; ++i)
+  }
+  for (size_t i = 1; i <= inner; ++i) {
     knots.push_back(static_cast<double>(i));
+  }
   for (int i = 0; i <= degree; ++i) {
     knots.push_back(static_cast<double>(inner + 1));
   }
@@ -40,23 +42,27 @@ SplineGroups collectGroups(const Entity& entity) {
         groups.controlPoints.push_back({group.real(), 0, 0});
         break;
       case 20:
-        if (!groups.controlPoints.empty())
+        if (!groups.controlPoints.empty()) {
           groups.controlPoints.back().y = group.real();
+        }
         break;
       case 30:
-        if (!groups.controlPoints.empty())
+        if (!groups.controlPoints.empty()) {
           groups.controlPoints.back().z = group.real();
+        }
         break;
       case 11:
         groups.fitPoints.push_back({group.real(), 0, 0});
         break;
       case 21:
-        if (!groups.fitPoints.empty())
+        if (!groups.fitPoints.empty()) {
           groups.fitPoints.back().y = group.real();
+        }
         break;
       case 31:
-        if (!groups.fitPoints.empty())
+        if (!groups.fitPoints.empty()) {
           groups.fitPoints.back().z = group.real();
+        }
         break;
       default:
         break;
@@ -72,10 +78,12 @@ std::vector<double> BSpline::spans() const {
   double first = firstParameter();
   double last = lastParameter();
   for (double knot : knots) {
-    if (knot < first || knot > last)
+    if (knot < first || knot > last) {
       continue;
-    if (result.empty() || knot > result.back())
+    }
+    if (result.empty() || knot > result.back()) {
       result.push_back(knot);
+    }
   }
   return result;
 }

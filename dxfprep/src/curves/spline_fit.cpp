@@ -43,8 +43,9 @@ void endDerivatives(const Entity& entity, const std::vector<Vec3>& q,
 BSpline interpolateFitPoints(const Entity& entity, std::vector<Vec3> fit) {
   std::vector<Vec3> q;
   for (Vec3 point : fit) {
-    if (q.empty() || length(point - q.back()) > 0)
+    if (q.empty() || length(point - q.back()) > 0) {
       q.push_back(point);
+    }
   }
   if (q.size() < 2) {
     throw errorAtLine(entity.line,
@@ -53,18 +54,21 @@ BSpline interpolateFitPoints(const Entity& entity, std::vector<Vec3> fit) {
   }
   size_t n = q.size() - 1;
   std::vector<double> u(n + 1, 0.0);
-  for (size_t k = 1; k <= n; ++k)
+  for (size_t k = 1; k <= n; ++k) {
     u[k] = u[k - 1] + length(q[k] - q[k - 1]);
+  }
   double chord = u[n];
-  for (double& parameter : u)
+  for (double& parameter : u) {
     parameter /= chord;
+  }
   u[n] = 1;
 
   BSpline spline;
   spline.degree = 3;
   spline.knots = {0, 0, 0, 0};
-  for (size_t k = 1; k < n; ++k)
+  for (size_t k = 1; k < n; ++k) {
     spline.knots.push_back(u[k]);
+  }
   spline.knots.insert(spline.knots.end(), {1, 1, 1, 1});
   Vec3 startSlope, endSlope;
   endDerivatives(entity, q, u, chord, startSlope, endSlope);
@@ -86,18 +90,23 @@ BSpline interpolateFitPoints(const Entity& entity, std::vector<Vec3> fit) {
     double a = 0, b = 0, c = 0;
     for (size_t i = 0; i < values.size(); ++i) {
       size_t index = first + i;
-      if (index == k)
+      if (index == k) {
         a = values[i];
-      if (index == k + 1)
+      }
+      if (index == k + 1) {
         b = values[i];
-      if (index == k + 2)
+      }
+      if (index == k + 2) {
         c = values[i];
+      }
     }
     Vec3 right = q[k];
-    if (k == 1)
+    if (k == 1) {
       right = right + (-a) * p[1];
-    if (k == n - 1)
+    }
+    if (k == n - 1) {
       right = right + (-c) * p[n + 1];
+    }
     if (k > 1) {
       double factor = a / diagonal[k - 1];
       b -= factor * upper[k - 1];
@@ -109,8 +118,9 @@ BSpline interpolateFitPoints(const Entity& entity, std::vector<Vec3> fit) {
   }
   for (size_t k = n - 1; k >= 1; --k) {
     Vec3 right = rhs[k];
-    if (k < n - 1)
+    if (k < n - 1) {
       right = right + (-upper[k]) * p[k + 2];
+    }
     p[k + 1] = (1 / diagonal[k]) * right;
   }
   return spline;

@@ -11,8 +11,9 @@ void BlockTable::readSection(GroupReader& reader) {
   while (std::optional<Entity> entity = source.next()) {
     if (entity->name == "BLOCK") {
       std::string name = entity->text(2);
-      if (name.empty())
+      if (name.empty()) {
         name = entity->text(3);
+      }
       Block& block = blocks_[foldedName(name)];
       block = Block{name, entity->point(10), {}};
       current = &block;

@@ -51,8 +51,9 @@ std::optional<long> readDrawingUnits(GroupReader& reader) {
   std::optional<long> units;
   bool named = false;  // the last group 9 was $INSUNITS
   while (std::optional<Group> group = reader.next()) {
-    if (group->code == 0 && group->trimmedValue() == "ENDSEC")
+    if (group->code == 0 && group->trimmedValue() == "ENDSEC") {
       return units;
+    }
     if (group->code == 9) {
       named = group->trimmedValue() == "$INSUNITS";
     } else if (named && group->code == 70) {

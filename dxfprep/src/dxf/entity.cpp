@@ -6,8 +6,9 @@ namespace dxfprep {
 
 const Group* Entity::find(int code) const {
   for (const Group& group : groups) {
-    if (group.code == code)
+    if (group.code == code) {
       return &group;
+    }
   }
   return nullptr;
 }
@@ -45,12 +46,14 @@ std::optional<Entity> SectionSource::next() {
     lookahead_.reset();
     return result;
   }
-  if (finished_)
+  if (finished_) {
     return std::nullopt;
+  }
   std::optional<Group> start = reader_.next();
   // Stray groups before the first entity are passed over.
-  while (start && start->code != 0)
+  while (start && start->code != 0) {
     start = reader_.next();
+  }
   if (!start) {
     throw errorAtLine(
         reader_.lineNumber(),
@@ -64,22 +67,25 @@ std::optional<Entity> SectionSource::next() {
   entity.name = start->trimmedValue();
   entity.line = start->line;
   while (const Group* group = reader_.peek()) {
-    if (group->code == 0)
+    if (group->code == 0) {
       break;
+    }
     entity.groups.push_back(*reader_.next());
   }
   return entity;
 }
 
 const Entity* SectionSource::peek() {
-  if (!lookahead_)
+  if (!lookahead_) {
     lookahead_ = next();
+  }
   return lookahead_ ? &*lookahead_ : nullptr;
 }
 
 std::optional<Entity> VectorSource::next() {
-  if (position_ == entities_.size())
+  if (position_ == entities_.size()) {
     return std::nullopt;
+  }
   return entities_[position_++];
 }
 

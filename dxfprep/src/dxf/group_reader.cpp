@@ -15,10 +15,12 @@ bool isBlank(char c) {
 }
 
 std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && isBlank(text.front()))
+  while (!text.empty() && isBlank(text.front())) {
     text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back()))
+  }
+  while (!text.empty() && isBlank(text.back())) {
     text.remove_suffix(1);
+  }
   return text;
 }
 
@@ -27,8 +29,9 @@ std::string_view trimmed(std::string_view text) {
 bool looksBinary(std::string_view line) {
   for (char c : line) {
     auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 && c != '\t' && c != '\x1a')
+    if (byte < 32 && c != '\t' && c != '\x1a') {
       return true;
+    }
   }
   return false;
 }
@@ -41,8 +44,9 @@ std::string Group::trimmedValue() const {
 
 double Group::real() const {
   std::string_view text = trimmed(value);
-  if (!text.empty() && text.front() == '+')
+  if (!text.empty() && text.front() == '+') {
     text.remove_prefix(1);
+  }
   double result = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(),
                                    result, std::chars_format::general);
@@ -56,8 +60,9 @@ double Group::real() const {
 
 long Group::integer() const {
   std::string_view text = trimmed(value);
-  if (!text.empty() && text.front() == '+')
+  if (!text.empty() && text.front() == '+') {
     text.remove_prefix(1);
+  }
   long result = 0;
   auto [end, ec] =
       std::from_chars(text.data(), text.data() + text.size(), result);
@@ -76,8 +81,9 @@ bool GroupReader::readLine(std::string& line) {
     return false;
   }
   long lineNo = lines_.lineNumber();
-  if (lineNo == 1 && line.starts_with("\xEF\xBB\xBF"))
+  if (lineNo == 1 && line.starts_with("\xEF\xBB\xBF")) {
     line.erase(0, 3);
+  }
   if (lineNo == 1 && line.starts_with("AutoCAD Binary DXF")) {
     throw errorAtLine(lineNo, "a binary DXF file; only ASCII DXF is read");
   }
@@ -89,8 +95,9 @@ bool GroupReader::readLine(std::string& line) {
 
 std::optional<Group> GroupReader::readGroup() {
   std::string codeLine;
-  if (!readLine(codeLine))
+  if (!readLine(codeLine)) {
     return std::nullopt;
+  }
   std::string_view codeText = trimmed(codeLine);
   Group group;
   auto [end, ec] = std::from_chars(
@@ -117,14 +124,16 @@ std::optional<Group> GroupReader::next() {
   }
   for (;;) {
     std::optional<Group> group = readGroup();
-    if (!group || group->code != commentCode)
+    if (!group || group->code != commentCode) {
       return group;
+    }
   }
 }
 
 const Group* GroupReader::peek() {
-  if (!lookahead_)
+  if (!lookahead_) {
     lookahead_ = next();
+  }
   return lookahead_ ? &*lookahead_ : nullptr;
 }
 

@@ -25,22 +25,25 @@ InputFile::InputFile(const std::string& name) {
   struct stat status;
   if (descriptor_ < 0 || fstat(descriptor_, &status) != 0) {
     int error = errno;
-    if (owned_)
+    if (owned_) {
       close(descriptor_);
+    }
     throw FileError("cannot read '" + inputDisplayName(name) +
                     "': " + std::strerror(error));
   }
   if (S_ISDIR(status.st_mode)) {
-    if (owned_)
+    if (owned_) {
       close(descriptor_);
+    }
     throw DxfError("a folder, not a DXF drawing");
   }
   identity_ = companion::identityOf(descriptor_);
 }
 
 InputFile::~InputFile() {
-  if (owned_)
+  if (owned_) {
     close(descriptor_);  // read only: its outcome changes nothing
+  }
 }
 
 }  // namespace dxfprep

@@ -21,13 +21,15 @@ LayerState stateOf(const std::string& name, long flags, long colour) {
 }  // namespace
 
 std::string LayerState::text() const {
-  if (!hidden())
+  if (!hidden()) {
     return "on";
+  }
   std::string text;
   for (auto [hides, word] : {std::pair{off, "off"}, std::pair{frozen, "frozen"},
                              std::pair{notPlotted, "not plotted"}}) {
-    if (hides)
+    if (hides) {
       text += (text.empty() ? "" : ", ") + std::string(word);
+    }
   }
   return text;
 }
@@ -35,8 +37,9 @@ std::string LayerState::text() const {
 void LayerTable::readSection(GroupReader& reader) {
   SectionSource source(reader, "TABLES");
   while (std::optional<Entity> entity = source.next()) {
-    if (entity->name != "LAYER")
+    if (entity->name != "LAYER") {
       continue;  // the tables' own entries and those of other tables
+    }
     std::string name = entity->text(2);
     layers_[foldedName(name)] =
         stateOf(name, entity->integer(70, 0), entity->integer(62, 7));
@@ -45,8 +48,9 @@ void LayerTable::readSection(GroupReader& reader) {
 
 LayerState LayerTable::find(const std::string& name) const {
   auto found = layers_.find(foldedName(name));
-  if (found != layers_.end())
+  if (found != layers_.end()) {
     return found->second;
+  }
   return stateOf(name, 0, 7);
 }
 

@@ -25,8 +25,9 @@ LineReader::LineReader(int descriptor)
 // Moves the unread bytes to the front and reads more after them; false
 // when the input has ended.
 bool LineReader::fill() {
-  if (inputEnded_)
+  if (inputEnded_) {
     return false;
+  }
   std::memmove(block_.data(), block_.data() + begin_, end_ - begin_);
   end_ -= begin_;
   begin_ = 0;
@@ -48,8 +49,9 @@ bool LineReader::fill() {
 
 // After a CR: an LF, or a CR and an LF, belong to the same line end.
 void LineReader::takeRestOfLineEnd() {
-  if (!available(1))
+  if (!available(1)) {
     return;
+  }
   if (block_[begin_] == '\n') {
     begin_ += 1;
   } else if (block_[begin_] == '\r' && available(2) &&
@@ -61,8 +63,9 @@ void LineReader::takeRestOfLineEnd() {
 // Whether `count` unread bytes can be had, reading more where needed.
 bool LineReader::available(size_t count) {
   while (end_ - begin_ < count) {
-    if (!fill())
+    if (!fill()) {
       return false;
+    }
   }
   return true;
 }
@@ -71,8 +74,9 @@ bool LineReader::next(std::string& line) {
   line.clear();
   for (;;) {
     if (!available(1)) {
-      if (line.empty())
+      if (line.empty()) {
         return false;
+      }
       ++lineNo_;
       return true;
     }
@@ -86,11 +90,13 @@ bool LineReader::next(std::string& line) {
     }
     line.append(start, length);
     begin_ += length;
-    if (begin_ == end_)
+    if (begin_ == end_) {
       continue;
+    }
     char lineEnd = block_[begin_++];
-    if (lineEnd == '\r')
+    if (lineEnd == '\r') {
       takeRestOfLineEnd();
+    }
     ++lineNo_;
     return true;
   }

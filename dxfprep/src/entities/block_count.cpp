@@ -13,16 +13,18 @@ constexpr EntityCount mostCount = std::numeric_limits<EntityCount>::max();
 
 // The polyline and one entity per vertex, once it has the two that draw.
 EntityCount polylineOutputs(const PolylineShape& shape) {
-  if (shape.kind == PolylineShape::Kind::mesh)
+  if (shape.kind == PolylineShape::Kind::mesh) {
     return shape.edges.size();  // each edge a LINE
+  }
   return shape.path.size() < 2 ? 0 : 1 + shape.path.size();
 }
 
 }  // namespace
 
 EntityCount countTimes(EntityCount a, EntityCount b) {
-  if (a != 0 && b > mostCount / a)
+  if (a != 0 && b > mostCount / a) {
     return mostCount;
+  }
   return a * b;
 }
 
@@ -33,11 +35,13 @@ EntityCount countPlus(EntityCount a, EntityCount b) {
 const Block* BlockCounter::drawnBlock(const Entity& entity,
                                       const std::string& layer, long& copies,
                                       std::string& innerLayer) const {
-  if (!selection_.drawsBlock(entity.name))
+  if (!selection_.drawsBlock(entity.name)) {
     return nullptr;
+  }
   innerLayer = EntitySelection::effectiveLayer(entity, &layer);
-  if (selection_.reasonToLeaveOut(entity, innerLayer))
+  if (selection_.reasonToLeaveOut(entity, innerLayer)) {
     return nullptr;
+  }
   const Block* block = blocks_.find(entity.text(2));
   copies = block && entity.name == "INSERT" ? insertCopies(entity) : 1;
   return block;
@@ -60,25 +64,29 @@ EntityCount BlockCounter::countEntity(const Entity& entity,
     PolylineShape shape = readPolyline(entity, source);
     return leftOut ? 0 : polylineOutputs(shape);
   }
-  if (leftOut)
+  if (leftOut) {
     return 0;
+  }
   if (name == "LINE" || name == "CIRCLE" || name == "ARC" ||
       name == "ELLIPSE" || name == "SPLINE" || name == "HELIX") {
     return 1;
   }
-  if (name == "LWPOLYLINE")
+  if (name == "LWPOLYLINE") {
     return polylineOutputs(readLightweightPolyline(entity));
+  }
   return 0;
 }
 
 EntityCount BlockCounter::countBlock(const Block& block,
                                      const std::string& layer, size_t depth) {
-  if (depth > deepestNesting || open_.count(&block))
+  if (depth > deepestNesting || open_.count(&block)) {
     return 0;
+  }
   auto key = std::pair(&block, layer);
   auto known = counted_.find(key);
-  if (known != counted_.end())
+  if (known != counted_.end()) {
     return known->second;
+  }
   open_.insert(&block);
   EntityCount total = 0;
   VectorSource source(block.entities);
@@ -115,8 +123,9 @@ std::vector<std::string> BlockCounter::heaviestChain(const Block& block,
       std::string innerLayer;
       const Block* inner =
           drawnBlock(*entity, currentLayer, copies, innerLayer);
-      if (!inner || seen.count(inner))
+      if (!inner || seen.count(inner)) {
         continue;
+      }
       EntityCount weight = countTimes(static_cast<EntityCount>(copies),
                                       fewestOutputs(*inner, innerLayer));
       if (weight > most) {
@@ -125,8 +134,9 @@ std::vector<std::string> BlockCounter::heaviestChain(const Block& block,
         heaviestLayer = innerLayer;
       }
     }
-    if (!heaviest)
+    if (!heaviest) {
       break;
+    }
     chain.push_back(heaviest->name);
     seen.insert(heaviest);
     current = heaviest;

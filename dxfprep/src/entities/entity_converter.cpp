@@ -33,8 +33,9 @@ void EntityConverter::convert(const Entity& entity, EntitySource& source,
 void EntityConverter::dispatch(const Entity& entity, EntitySource& source,
                                const DrawContext& context) {
   const std::string& name = entity.name;
-  if (name == "VERTEX" || name == "SEQEND")
+  if (name == "VERTEX" || name == "SEQEND") {
     return;  // stray pieces of a polyline that has ended: nothing to draw
+  }
   std::string layer = EntitySelection::effectiveLayer(entity, context.layer);
   if (std::optional<LeftOut> reason =
           selection_.reasonToLeaveOut(entity, layer)) {
@@ -46,8 +47,9 @@ void EntityConverter::dispatch(const Entity& entity, EntitySource& source,
     convertInsert(entity, source, context, layer);
     return;
   }
-  if (name != "MLINE")
+  if (name != "MLINE") {
     listEntity(layer, name);  // an MLINE when it is drawn, at the end
+  }
   if (name == "LINE") {
     convertLine(entity, placement);
   } else if (name == "CIRCLE") {
@@ -67,8 +69,9 @@ void EntityConverter::dispatch(const Entity& entity, EntitySource& source,
 
 void EntityConverter::listEntity(const std::string& layer,
                                  const std::string& kind) {
-  if (listing_ && listedDepth_ == 0)
+  if (listing_ && listedDepth_ == 0) {
     listing_->attribute(layer, kind);
+  }
 }
 
 void EntityConverter::finish(const MlineStyles& styles) {
@@ -84,10 +87,12 @@ void EntityConverter::finish(const MlineStyles& styles) {
 
 void EntityConverter::record(const std::string& type, const MapResult& result,
                              bool exact) {
-  if (result.raisedTolerance > 0)
+  if (result.raisedTolerance > 0) {
     report_.toleranceRaised(type, tolerance_, result.raisedTolerance);
-  if (result.straightened > 0)
+  }
+  if (result.straightened > 0) {
     report_.straightened(type, result.straightened);
+  }
   switch (result.kind) {
     case MapKind::exact:
       report_.count(type, exact && result.straightened == 0
@@ -169,8 +174,9 @@ void EntityConverter::convertCurve(const Entity& entity,
 void EntityConverter::convertInsert(const Entity& entity, EntitySource& source,
                                     const DrawContext& context,
                                     const std::string& layer) {
-  if (entity.name == "INSERT")
+  if (entity.name == "INSERT") {
     skipAttributes(entity, source);
+  }
   const Block* block = blocks_.find(entity.text(2));
   if (!block) {
     report_.leftOut(entity.name, LeftOut::noSuchBlock);
@@ -194,8 +200,9 @@ void EntityConverter::convertInsert(const Entity& entity, EntitySource& source,
                    entity.line);
     }
   }
-  if (listedWhole)
+  if (listedWhole) {
     --listedDepth_;
+  }
   report_.count(entity.name, Outcome::exploded);
 }
 
@@ -204,11 +211,13 @@ void EntityConverter::checkExplosion(const Entity& entity, const Block& block,
                                      long copies, const std::string& layer) {
   EntityCount least = countTimes(static_cast<EntityCount>(copies),
                                  counter_.fewestOutputs(block, layer));
-  if (least <= budget_.left())
+  if (least <= budget_.left()) {
     return;
+  }
   std::vector<std::string> chain = openBlocks_;
-  for (std::string& name : counter_.heaviestChain(block, layer))
+  for (std::string& name : counter_.heaviestChain(block, layer)) {
     chain.push_back(std::move(name));
+  }
   throw errorAtLine(entity.line, "the " + entity.name + " of " +
                                      quoted(block.name) +
                                      " would put more than " +
@@ -243,27 +252,32 @@ void EntityConverter::explodeBlock(const Block& block,
 // vertices, an INSERT its attributes.
 void EntityConverter::leaveOut(const Entity& entity, EntitySource& source,
                                LeftOut reason, const std::string& layer) {
-  if (entity.name == "POLYLINE")
+  if (entity.name == "POLYLINE") {
     readPolyline(entity, source);
-  if (entity.name == "INSERT")
+  }
+  if (entity.name == "INSERT") {
     skipAttributes(entity, source);
-  if (reason != LeftOut::paperSpace && entity.name != "INSERT")
+  }
+  if (reason != LeftOut::paperSpace && entity.name != "INSERT") {
     listEntity(layer, entity.name);
+  }
   report_.leftOut(entity.name, reason);
 }
 
 // An INSERT with attributes is followed by ATTRIB entities and a SEQEND.
 void EntityConverter::skipAttributes(const Entity& insert,
                                      EntitySource& source) {
-  if (insert.integer(66, 0) == 0)
+  if (insert.integer(66, 0) == 0) {
     return;
+  }
   while (const Entity* next = source.peek()) {
     if (next->name == "SEQEND") {
       source.next();
       return;
     }
-    if (next->name != "ATTRIB")
+    if (next->name != "ATTRIB") {
       return;
+    }
     report_.leftOut("ATTRIB", LeftOut::kindNotDrawn);
     source.next();
   }

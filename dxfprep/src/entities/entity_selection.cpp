@@ -19,8 +19,9 @@ const std::set<std::string> otherAnnotations = {"LEADER", "MULTILEADER",
 
 std::set<std::string> foldedNames(const std::vector<std::string>& names) {
   std::set<std::string> folded;
-  for (const std::string& name : names)
+  for (const std::string& name : names) {
     folded.insert(foldedName(name));
+  }
   return folded;
 }
 
@@ -42,8 +43,9 @@ std::string EntitySelection::effectiveLayer(const Entity& entity,
                                             const std::string* inherited) {
   std::string layer = entity.text(8);
   // No layer group is layer 0 too.
-  if (layer.empty() || layer == "0")
+  if (layer.empty() || layer == "0") {
     return inherited ? *inherited : std::string(1, '0');
+  }
   return layer;
 }
 
@@ -54,26 +56,32 @@ bool EntitySelection::drawsBlock(const std::string& kind) const {
 std::optional<LeftOut> EntitySelection::reasonToLeaveOut(
     const Entity& entity, const std::string& layer) const {
   const std::string& kind = entity.name;
-  if (entity.integer(67, 0) == 1)
+  if (entity.integer(67, 0) == 1) {
     return LeftOut::paperSpace;
+  }
   bool holdsBlock = drawsBlock(kind);
-  if (!holdsBlock && (isDimension(kind) || otherAnnotations.count(kind)))
+  if (!holdsBlock && (isDimension(kind) || otherAnnotations.count(kind))) {
     return LeftOut::annotation;
-  if (!holdsBlock && !drawnKinds.count(kind))
+  }
+  if (!holdsBlock && !drawnKinds.count(kind)) {
     return LeftOut::kindNotDrawn;
+  }
   return layerReason(layer, holdsBlock);
 }
 
 std::optional<LeftOut> EntitySelection::layerReason(const std::string& layer,
                                                     bool holdsBlock) const {
-  if (!allLayers_ && layers_.find(layer).hidden())
+  if (!allLayers_ && layers_.find(layer).hidden()) {
     return LeftOut::hiddenLayer;
+  }
   std::string folded = foldedName(layer);
-  if (excluded_.count(folded))
+  if (excluded_.count(folded)) {
     return LeftOut::layerNotChosen;
+  }
   // A reference is not itself linework: what it holds is chosen by layer.
-  if (!holdsBlock && !chosen_.empty() && !chosen_.count(folded))
+  if (!holdsBlock && !chosen_.empty() && !chosen_.count(folded)) {
     return LeftOut::layerNotChosen;
+  }
   return std::nullopt;
 }
 

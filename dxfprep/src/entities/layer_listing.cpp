@@ -25,8 +25,9 @@ void printRows(std::ostream& out, const std::vector<Row>& rows) {
   for (const Row& row : rows) {
     const std::string* cells[5] = {&row.layer, &row.state, &row.kind,
                                    &row.entities, &row.length};
-    for (size_t i = 0; i < 5; ++i)
+    for (size_t i = 0; i < 5; ++i) {
       widths[i] = std::max(widths[i], cells[i]->size());
+    }
   }
   for (const Row& row : rows) {
     out << row.layer << std::string(widths[0] - row.layer.size() + 2, ' ')
@@ -45,23 +46,26 @@ double segmentLength(Vec2 a, Vec2 b, double bulge) {
   // The arc turns through four times the angle whose tangent is the bulge;
   // over half that angle, its length is chord * angle / sin(angle).
   double half = 2 * std::atan(std::fabs(bulge));
-  if (half == 0)
+  if (half == 0) {
     return chord;
+  }
   return chord * half / std::sin(half);
 }
 
 void LayerListing::attribute(const std::string& layer,
                              const std::string& kind) {
   Layer& entry = layers_[foldedName(layer)];
-  if (entry.name.empty())
+  if (entry.name.empty()) {
     entry.name = layer;
+  }
   current_ = &entry.byKind[kind];
   ++current_->entities;
 }
 
 void LayerListing::addLength(double length) {
-  if (current_)
+  if (current_) {
     current_->length += length;
+  }
 }
 
 void LayerListing::line(Vec2 start, Vec2 end) {
@@ -71,8 +75,9 @@ void LayerListing::line(Vec2 start, Vec2 end) {
 void LayerListing::arc(Vec2, double radius, double startDegrees,
                        double endDegrees) {
   double sweep = normalizedDegrees(endDegrees - startDegrees);
-  if (sweep == 0)
+  if (sweep == 0) {
     sweep = 360;  // the record runs from its start point round to it
+  }
   addLength(std::fabs(radius) * sweep * (pi / 180));
 }
 
@@ -99,8 +104,9 @@ void LayerListing::print(std::ostream& out, const LayerTable& table) const {
   std::vector<Row> rows{{"LAYER", "STATE", "KIND", "ENTITIES", "LENGTH"}};
   for (const auto& [folded, layer] : all) {
     std::string state = table.find(layer.name).text();
-    if (layer.byKind.empty())
+    if (layer.byKind.empty()) {
       rows.push_back({layer.name, state, "-", "0", lengthText(0)});
+    }
     for (const auto& [kind, tally] : layer.byKind) {
       rows.push_back({layer.name, state, kind, std::to_string(tally.entities),
                       lengthText(tally.length)});

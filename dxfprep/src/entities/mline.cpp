@@ -40,8 +40,9 @@ std::vector<MlineVertex> readVertices(const Entity& entity) {
       vertices.back().location.x = group.real();
       continue;
     }
-    if (vertices.empty())
+    if (vertices.empty()) {
       continue;  // the groups of the MLINE itself
+    }
     MlineVertex& vertex = vertices.back();
     switch (group.code) {
       case 21:
@@ -73,8 +74,9 @@ std::vector<MlineVertex> readVertices(const Entity& entity) {
         offsetPending = true;
         break;
       case 41:
-        if (offsetPending && !vertex.offsets.empty())
+        if (offsetPending && !vertex.offsets.empty()) {
           vertex.offsets.back() = group.real();
+        }
         offsetPending = false;
         break;
       default:
@@ -111,8 +113,9 @@ class MlineDrawing {
         ocs_(ocsToWorld(entity.extrusion())),
         mapper_(mapper) {
     elements_ = vertices_.empty() ? 0 : vertices_.front().offsets.size();
-    for (const MlineVertex& vertex : vertices_)
+    for (const MlineVertex& vertex : vertices_) {
       elements_ = std::min(elements_, vertex.offsets.size());
+    }
     // Bottom to top by their offsets at the first vertex.
     order_.resize(elements_);
     std::iota(order_.begin(), order_.end(), size_t{0});
@@ -139,16 +142,18 @@ class MlineDrawing {
   void elementLines(bool closed) {
     for (size_t element = 0; element < elements_; ++element) {
       std::vector<SourceVertex> path;
-      for (size_t vertex = 0; vertex < vertices_.size(); ++vertex)
+      for (size_t vertex = 0; vertex < vertices_.size(); ++vertex) {
         path.push_back({point(vertex, element), 0});
+      }
       add(result_, mapper_.polyline(placement_, path, closed));
     }
   }
 
   // From the top element to the bottom one.
   void lineAcross(size_t vertex) {
-    if (elements_ < 2)
+    if (elements_ < 2) {
       return;
+    }
     mapper_.lines(placement_, point(vertex, order_.back()),
                   point(vertex, order_.front()));
   }
@@ -156,8 +161,9 @@ class MlineDrawing {
   // Half circles at an end: the outer elements joined, or the inner pairs.
   void arcsAcross(size_t vertex, bool outer, bool inner) {
     for (size_t i = outer ? 0 : 1; i + 1 < elements_ - i; ++i) {
-      if (i > 0 && !inner)
+      if (i > 0 && !inner) {
         break;
+      }
       halfCircle(vertex, order_[elements_ - 1 - i], order_[i]);
     }
   }
@@ -169,8 +175,9 @@ class MlineDrawing {
  private:
   // Where the point lies in the plane of the MLINE, whose caps are arcs.
   Vec3 inPlane(Vec3 point) const {
-    if (ocs_.identity)
+    if (ocs_.identity) {
       return point;
+    }
     return {dot(point, ocs_.ex), dot(point, ocs_.ey), dot(point, ocs_.ez)};
   }
 
@@ -180,8 +187,9 @@ class MlineDrawing {
     const MlineVertex& from = vertices_[start ? 0 : vertex - 1];
     const MlineVertex& to = vertices_[start ? 1 : vertex];
     Vec3 along = difference(to.location, from.location);
-    if (length(along) == 0)
+    if (length(along) == 0) {
       along = from.direction;
+    }
     Vec2 flat = flatten(inPlane(along));
     return start ? Vec2{-flat.x, -flat.y} : flat;
   }
@@ -211,8 +219,9 @@ class MlineDrawing {
 void MlineStyles::readSection(GroupReader& reader) {
   SectionSource source(reader, "OBJECTS");
   while (std::optional<Entity> object = source.next()) {
-    if (object->name != "MLINESTYLE")
+    if (object->name != "MLINESTYLE") {
       continue;
+    }
     long flags = object->integer(70, 0);
     byHandle_[foldedName(object->text(5))] = flags;
     byName_[foldedName(object->text(2))] = flags;
@@ -222,8 +231,9 @@ void MlineStyles::readSection(GroupReader& reader) {
 long MlineStyles::flags(const std::string& handle,
                         const std::string& name) const {
   auto found = byHandle_.find(foldedName(handle));
-  if (!handle.empty() && found != byHandle_.end())
+  if (!handle.empty() && found != byHandle_.end()) {
     return found->second;
+  }
   found = byName_.find(foldedName(name));
   return found == byName_.end() ? 0 : found->second;
 }
@@ -231,8 +241,9 @@ long MlineStyles::flags(const std::string& handle,
 MapResult drawMline(const Entity& entity, const MlineStyles& styles,
                     const Affine& placement, PlanarMapper& mapper) {
   MlineDrawing drawing(entity, placement, mapper);
-  if (drawing.drawsNothing())
+  if (drawing.drawsNothing()) {
     return {MapKind::dropped, 0};
+  }
   long flags = entity.integer(71, 0);
   long style = styles.flags(entity.text(340), entity.text(2));
   bool closed = flags & closedFlag;
@@ -245,14 +256,16 @@ MapResult drawMline(const Entity& entity, const MlineStyles& styles,
     }
   }
   if (!closed && !(flags & noStartCaps)) {
-    if (style & startLine)
+    if (style & startLine) {
       drawing.lineAcross(0);
+    }
     drawing.arcsAcross(0, style & startRound, style & startInnerArcs);
   }
   if (!closed && !(flags & noEndCaps)) {
     size_t end = drawing.lastVertex();
-    if (style & endLine)
+    if (style & endLine) {
       drawing.lineAcross(end);
+    }
     drawing.arcsAcross(end, style & endRound, style & endInnerArcs);
   }
   return drawing.result();

@@ -24,8 +24,9 @@ std::vector<Entity> readVertices(EntitySource& source) {
       source.next();
       return vertices;
     }
-    if (next->name != "VERTEX")
+    if (next->name != "VERTEX") {
       break;  // SEQEND missing: the polyline ends
+    }
     vertices.push_back(*source.next());
   }
   return vertices;
@@ -35,10 +36,12 @@ std::vector<Entity> readVertices(EntitySource& source) {
 void addEdge(std::set<std::pair<size_t, size_t>>& seen,
              std::vector<std::pair<Vec3, Vec3>>& edges,
              const std::vector<Vec3>& points, size_t a, size_t b) {
-  if (a >= points.size() || b >= points.size() || a == b)
+  if (a >= points.size() || b >= points.size() || a == b) {
     return;
-  if (!seen.insert({std::min(a, b), std::max(a, b)}).second)
+  }
+  if (!seen.insert({std::min(a, b), std::max(a, b)}).second) {
     return;
+  }
   edges.push_back({points[a], points[b]});
 }
 
@@ -48,8 +51,9 @@ void readPolygonMesh(const Entity& header, const std::vector<Entity>& vertices,
   long rows = header.integer(71, 0);
   long columns = header.integer(72, 0);
   std::vector<Vec3> points;
-  for (const Entity& vertex : vertices)
+  for (const Entity& vertex : vertices) {
     points.push_back(vertex.point(10));
+  }
   if (rows <= 0 || columns <= 0 ||
       static_cast<size_t>(rows * columns) > points.size()) {
     throw errorAtLine(header.line,
@@ -90,19 +94,22 @@ void readPolyfaceMesh(const std::vector<Entity>& vertices,
   std::set<std::pair<size_t, size_t>> seen;
   for (const Entity& vertex : vertices) {
     long flags = vertex.integer(70, 0);
-    if (!(flags & faceRecord) || (flags & facePosition))
+    if (!(flags & faceRecord) || (flags & facePosition)) {
       continue;
+    }
     std::vector<long> corners;
     for (int code = 71; code <= 74; ++code) {
       long corner = vertex.integer(code, 0);
-      if (corner != 0)
+      if (corner != 0) {
         corners.push_back(corner);
+      }
     }
     for (size_t i = 0; i < corners.size(); ++i) {
       long from = corners[i];
       long to = corners[(i + 1) % corners.size()];
-      if (from < 0)
+      if (from < 0) {
         continue;
+      }
       addEdge(seen, shape.edges, points, static_cast<size_t>(from - 1),
               static_cast<size_t>(std::labs(to) - 1));
     }
@@ -132,11 +139,13 @@ PolylineShape readPolyline(const Entity& header, EntitySource& source) {
   shape.extrusion = header.extrusion();
   double elevation = header.real(30, 0);
   for (const Entity& vertex : vertices) {
-    if (vertex.integer(70, 0) & frameControlPoint)
+    if (vertex.integer(70, 0) & frameControlPoint) {
       continue;
+    }
     Vec3 point = vertex.point(10);
-    if (!spatial)
+    if (!spatial) {
       point.z = elevation;
+    }
     shape.path.push_back({point, spatial ? 0 : vertex.real(42, 0)});
   }
   return shape;

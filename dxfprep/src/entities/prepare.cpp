@@ -13,8 +13,9 @@ namespace {
 // Passes over a section whose contents do not matter here.
 void skipSection(GroupReader& reader, const std::string& name) {
   while (std::optional<Group> group = reader.next()) {
-    if (group->code == 0 && group->trimmedValue() == "ENDSEC")
+    if (group->code == 0 && group->trimmedValue() == "ENDSEC") {
       return;
+    }
   }
   throw errorAtLine(reader.lineNumber(), "the file ends inside the " + name +
                                              " section (cut short?)");
@@ -30,8 +31,9 @@ void convertSection(GroupReader& reader, EntityConverter& converter,
 
 std::string sectionName(GroupReader& reader) {
   const Group* group = reader.peek();
-  if (!group || group->code != 2)
+  if (!group || group->code != 2) {
     return std::string();
+  }
   return reader.next()->trimmedValue();
 }
 
@@ -39,15 +41,17 @@ std::string sectionName(GroupReader& reader) {
 double coordinateFactor(const PrepareOptions& options,
                         const DrawingFacts& facts) {
   double factor = options.scale;
-  if (options.units)
+  if (options.units) {
     factor *= unitFactor(facts.drawingUnits, *options.units);
+  }
   return factor;
 }
 
 Affine scaling(double factor) {
   Affine map;
-  if (factor == 1)
+  if (factor == 1) {
     return map;  // the numbers are copied exactly
+  }
   map.ex = {factor, 0, 0};
   map.ey = {0, factor, 0};
   map.ez = {0, 0, factor};
@@ -66,21 +70,24 @@ DrawingFacts prepareDrawing(LineReader& lines, ShapeSink& sink, Report& report,
   EntitySelection selection(options.selection, facts.layers);
   EntityConverter converter(sink, report, blocks, selection, options.tolerance,
                             options.maxEntities);
-  if (options.listing)
+  if (options.listing) {
     converter.listTo(*options.listing);
+  }
   bool anyGroup = false;
   while (std::optional<Group> group = reader.next()) {
     anyGroup = true;
-    if (group->code != 0)
+    if (group->code != 0) {
       continue;  // stray groups between sections
+    }
     std::string keyword = group->trimmedValue();
     if (keyword == "EOF") {
       converter.finish(mlineStyles);
       facts.factor = coordinateFactor(options, facts);
       return facts;
     }
-    if (keyword != "SECTION")
+    if (keyword != "SECTION") {
       continue;
+    }
     std::string name = sectionName(reader);
     if (name == "ENTITIES") {
       facts.factor = coordinateFactor(options, facts);
@@ -89,8 +96,9 @@ DrawingFacts prepareDrawing(LineReader& lines, ShapeSink& sink, Report& report,
       blocks.readSection(reader);
     } else if (name == "HEADER") {
       std::optional<long> units = readDrawingUnits(reader);
-      if (units)
+      if (units) {
         facts.drawingUnits = units;
+      }
     } else if (name == "TABLES") {
       facts.layers.readSection(reader);
     } else if (name == "OBJECTS") {
@@ -99,8 +107,9 @@ DrawingFacts prepareDrawing(LineReader& lines, ShapeSink& sink, Report& report,
       skipSection(reader, name.empty() ? "unnamed" : name);
     }
   }
-  if (!anyGroup)
+  if (!anyGroup) {
     throw DxfError("the file is empty; not a DXF drawing");
+  }
   throw errorAtLine(reader.lineNumber(),
                     "the file ends without EOF (cut short?)");
 }

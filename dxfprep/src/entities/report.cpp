@@ -42,15 +42,18 @@ std::string leftOutText(const long (&counts)[leftOutReasons]) {
     all += count;
     kinds += count != 0;
   }
-  if (all == 0)
+  if (all == 0) {
     return std::string();
+  }
   std::string reasons;
   for (int reason = 0; reason < leftOutReasons; ++reason) {
-    if (counts[reason] == 0)
+    if (counts[reason] == 0) {
       continue;
+    }
     reasons += reasons.empty() ? "" : ", ";
-    if (kinds > 1)
+    if (kinds > 1) {
       reasons += std::to_string(counts[reason]) + " ";
+    }
     reasons += reasonText(reason);
   }
   return std::to_string(all) + " left out (" + reasons + ")";
@@ -67,8 +70,9 @@ std::string groupedNumber(long long value) {
   std::string digits = std::to_string(value < 0 ? -value : value);
   std::string grouped;
   for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0)
+    if (i > 0 && (digits.size() - i) % 3 == 0) {
       grouped += ',';
+    }
     grouped += digits[i];
   }
   return value < 0 ? "-" + grouped : grouped;
@@ -132,18 +136,21 @@ long Report::total(Outcome outcome) const {
 
 long Report::totalLeftOut(LeftOut reason) const {
   long sum = 0;
-  for (const auto& [type, counts] : byType_)
+  for (const auto& [type, counts] : byType_) {
     sum += counts.leftOut[static_cast<int>(reason)];
+  }
   return sum;
 }
 
 void Report::print(std::ostream& out, const std::string& program) const {
-  if (byType_.empty())
+  if (byType_.empty()) {
     out << program << ": the drawing holds no entities\n";
+  }
   for (const auto& [type, counts] : byType_) {
     std::vector<std::string> parts;
-    if (counts.copied)
+    if (counts.copied) {
       parts.push_back(std::to_string(counts.copied) + " copied");
+    }
     if (counts.converted) {
       parts.push_back(std::to_string(counts.converted) + " converted");
     }
@@ -155,8 +162,9 @@ void Report::print(std::ostream& out, const std::string& program) const {
                       countOf(counts.segments, "segment", "segments") + ")");
     }
     std::string leftOut = leftOutText(counts.leftOut);
-    if (!leftOut.empty())
+    if (!leftOut.empty()) {
       parts.push_back(leftOut);
+    }
     out << program << ": " << type << ":";
     for (size_t i = 0; i < parts.size(); ++i) {
       out << (i == 0 ? " " : ", ") << parts[i];

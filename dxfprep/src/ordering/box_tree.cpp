@@ -20,8 +20,9 @@ BoxTree::BoxTree(const std::vector<Box>& boxes)
     order_[i] = i;
     centres_[i] = boxes_[i].centre();
   }
-  if (!boxes_.empty())
+  if (!boxes_.empty()) {
     build(0, static_cast<uint32_t>(order_.size()), -1);
+  }
 }
 
 int32_t BoxTree::build(uint32_t first, uint32_t count, int32_t parent) {
@@ -38,8 +39,9 @@ int32_t BoxTree::build(uint32_t first, uint32_t count, int32_t parent) {
   nodes_[index].count = count;
   nodes_[index].parent = parent;
   if (count <= leafSize) {
-    for (uint32_t i = first; i < first + count; ++i)
+    for (uint32_t i = first; i < first + count; ++i) {
       leafOf_[order_[i]] = index;
+    }
     return index;
   }
   bool alongX = centres.maxX - centres.minX >= centres.maxY - centres.minY;
@@ -58,35 +60,40 @@ int32_t BoxTree::build(uint32_t first, uint32_t count, int32_t parent) {
 }
 
 void BoxTree::setActive(size_t item, bool active) {
-  if (active_[item] == active)
+  if (active_[item] == active) {
     return;
+  }
   active_[item] = active;
   for (int32_t node = leafOf_[item]; node >= 0; node = nodes_[node].parent) {
-    if (active)
+    if (active) {
       ++nodes_[node].active;
-    else
+    } else {
       --nodes_[node].active;
+    }
   }
 }
 
 void BoxTree::findContaining(Vec2 p,
                              const std::function<void(size_t)>& found) const {
-  if (nodes_.empty())
+  if (nodes_.empty()) {
     return;
+  }
   std::vector<int32_t> pending{0};
   while (!pending.empty()) {
     const Node& node = nodes_[pending.back()];
     pending.pop_back();
-    if (!node.box.contains(p))
+    if (!node.box.contains(p)) {
       continue;
+    }
     if (node.left >= 0) {
       pending.push_back(node.right);
       pending.push_back(node.left);
       continue;
     }
     for (uint32_t i = node.first; i < node.first + node.count; ++i) {
-      if (boxes_[order_[i]].contains(p))
+      if (boxes_[order_[i]].contains(p)) {
         found(order_[i]);
+      }
     }
   }
 }
@@ -102,10 +109,12 @@ struct BoxTree::Search {
   }
   void offer(double d, size_t item) {
     std::pair candidate(d, item);
-    if (full() && !(candidate < best.back()))
+    if (full() && !(candidate < best.back())) {
       return;
-    if (full())
+    }
+    if (full()) {
       best.pop_back();
+    }
     best.insert(std::upper_bound(best.begin(), best.end(), candidate),
                 candidate);
   }
@@ -113,15 +122,18 @@ struct BoxTree::Search {
 
 void BoxTree::search(int32_t index, Search& state) const {
   const Node& node = nodes_[index];
-  if (node.active == 0)
+  if (node.active == 0) {
     return;
-  if (state.full() && node.box.distanceTo(state.p) > state.best.back().first)
+  }
+  if (state.full() && node.box.distanceTo(state.p) > state.best.back().first) {
     return;
+  }
   if (node.left < 0) {
     for (uint32_t i = node.first; i < node.first + node.count; ++i) {
       uint32_t item = order_[i];
-      if (!active_[item])
+      if (!active_[item]) {
         continue;
+      }
       if (state.full() &&
           boxes_[item].distanceTo(state.p) > state.best.back().first) {
         continue;
@@ -144,12 +156,14 @@ void BoxTree::search(int32_t index, Search& state) const {
 std::vector<size_t> BoxTree::nearest(
     Vec2 p, size_t count, const std::function<double(size_t)>& distance) const {
   std::vector<size_t> items;
-  if (nodes_.empty() || count == 0)
+  if (nodes_.empty() || count == 0) {
     return items;
+  }
   Search state{p, count, distance, {}};
   search(0, state);
-  for (const auto& entry : state.best)
+  for (const auto& entry : state.best) {
     items.push_back(entry.second);
+  }
   return items;
 }
 

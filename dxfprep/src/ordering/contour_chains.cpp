@@ -64,8 +64,9 @@ std::vector<Link> followChain(size_t first, bool forward,
     used[piece] = true;
     links.push_back({piece, forward});
     int64_t next = partner[2 * piece + (forward ? 1 : 0)];
-    if (next < 0)
+    if (next < 0) {
       return links;
+    }
     size_t nextPiece = static_cast<size_t>(next) / 2;
     if (used[nextPiece]) {
       closed = true;
@@ -99,8 +100,9 @@ Contour contourOfChain(const std::vector<Piece>& pieces,
     vertices.pop_back();
     contour.path.closed = true;
   }
-  if (links.size() == 1 && links.front().forward && !contour.path.closed)
+  if (links.size() == 1 && links.front().forward && !contour.path.closed) {
     contour.shape = pieces[links.front().piece].shape;
+  }
   return contour;
 }
 
@@ -146,19 +148,22 @@ std::vector<Contour> joinIntoContours(const std::vector<DrawnShape>& shapes,
     std::vector<Link> links =
         followChain(first, forward, partner, used, closed);
     size_t firstShape = pieces[first].shape;
-    for (const Link& link : links)
+    for (const Link& link : links) {
       firstShape = std::min(firstShape, pieces[link.piece].shape);
+    }
     found.emplace_back(firstShape, contourOfChain(pieces, links, closed));
   };
   // Open chains first, each followed from a free end; what is left are
   // rings, each started where its first drawn piece starts.
   for (size_t i = 0; i < pieces.size(); ++i) {
-    if (!used[i] && (partner[2 * i] < 0 || partner[2 * i + 1] < 0))
+    if (!used[i] && (partner[2 * i] < 0 || partner[2 * i + 1] < 0)) {
       addChain(i, partner[2 * i] < 0);
+    }
   }
   for (size_t i = 0; i < pieces.size(); ++i) {
-    if (!used[i])
+    if (!used[i]) {
       addChain(i, true);
+    }
   }
 
   std::stable_sort(
@@ -166,8 +171,9 @@ std::vector<Contour> joinIntoContours(const std::vector<DrawnShape>& shapes,
       [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<Contour> contours;
   contours.reserve(found.size());
-  for (auto& entry : found)
+  for (auto& entry : found) {
     contours.push_back(std::move(entry.second));
+  }
   return contours;
 }
 

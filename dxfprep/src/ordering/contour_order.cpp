@@ -11,8 +11,9 @@ namespace dxfprep {
 namespace {
 
 bool orderable(const DrawnShape& shape) {
-  if (shape.kind == DrawnShape::Kind::polyline && shape.vertices.size() < 2)
+  if (shape.kind == DrawnShape::Kind::polyline && shape.vertices.size() < 2) {
     return false;  // draws nothing that has a place
+  }
   return isFinite(shape);
 }
 
@@ -23,10 +24,12 @@ void writeContour(const std::vector<DrawnShape>& shapes, const Contour& contour,
     return;
   }
   Path path = contour.path;
-  if (visit.reversed)
+  if (visit.reversed) {
     path = reversedPath(path);
-  if (visit.start)
+  }
+  if (visit.start) {
     path = startedAt(path, *visit.start, snap);
+  }
   bool asDrawn =
       !visit.reversed && path.vertices.size() == contour.path.vertices.size() &&
       path.vertices.front().point.x == contour.path.vertices.front().point.x &&
@@ -54,8 +57,9 @@ OrderSummary writeInOrder(const std::vector<DrawnShape>& shapes,
                           const OrderOptions& options, ShapeSink& sink) {
   std::vector<size_t> chosen;
   std::vector<size_t> leftOver;
-  for (size_t i = 0; i < shapes.size(); ++i)
+  for (size_t i = 0; i < shapes.size(); ++i) {
     (orderable(shapes[i]) ? chosen : leftOver).push_back(i);
+  }
 
   std::vector<Contour> contours =
       joinIntoContours(shapes, chosen, options.join);
@@ -68,16 +72,19 @@ OrderSummary writeInOrder(const std::vector<DrawnShape>& shapes,
   for (const Visit& visit : visits) {
     writeContour(shapes, contours[visit.contour], visit, options.join, written);
   }
-  for (size_t i : leftOver)
+  for (size_t i : leftOver) {
     redraw(shapes[i], written);
+  }
 
   OrderSummary summary;
-  for (const Contour& contour : contours)
+  for (const Contour& contour : contours) {
     ++(contour.closed ? summary.closed : summary.open);
+  }
   summary.movesBefore = movesInDrawingOrder(shapes);
   summary.movesAfter = movesInDrawingOrder(written.shapes());
-  for (const DrawnShape& shape : written.shapes())
+  for (const DrawnShape& shape : written.shapes()) {
     redraw(shape, sink);
+  }
   return summary;
 }
 

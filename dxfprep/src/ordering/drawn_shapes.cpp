@@ -67,8 +67,9 @@ Vec2 pointAtDegrees(Vec2 centre, double radius, double degrees) {
 double bulgeOfSweep(double sweepDegrees) {
   // The tangent of a quarter of a half turn is 1, not the nearest double to
   // the tangent of a rounded angle.
-  if (std::fabs(sweepDegrees) == 180)
+  if (std::fabs(sweepDegrees) == 180) {
     return sweepDegrees > 0 ? 1 : -1;
+  }
   return std::tan(sweepDegrees * (pi / 720));
 }
 
@@ -97,8 +98,9 @@ Vec2 exitPoint(const DrawnShape& shape) {
     case DrawnShape::Kind::polyline:
       break;
   }
-  if (shape.vertices.empty())
+  if (shape.vertices.empty()) {
     return {};
+  }
   return shape.closed ? shape.vertices.front().point
                       : shape.vertices.back().point;
 }
@@ -106,8 +108,9 @@ Vec2 exitPoint(const DrawnShape& shape) {
 bool isFinite(const DrawnShape& shape) {
   auto finite = [](Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); };
   for (const PolyVertex& vertex : shape.vertices) {
-    if (!finite(vertex.point) || !std::isfinite(vertex.bulge))
+    if (!finite(vertex.point) || !std::isfinite(vertex.bulge)) {
       return false;
+    }
   }
   return finite(shape.start) && finite(shape.end) && finite(shape.centre) &&
          std::isfinite(shape.radius) && std::isfinite(shape.startDegrees) &&
@@ -119,8 +122,9 @@ double movesInDrawingOrder(const std::vector<DrawnShape>& shapes) {
   Vec2 head;
   double total = 0;
   for (const DrawnShape& shape : shapes) {
-    if (!isFinite(shape))
+    if (!isFinite(shape)) {
       continue;  // ordering leaves it where it cannot move the head
+    }
     total += length(entryPoint(shape) - head);
     head = exitPoint(shape);
   }

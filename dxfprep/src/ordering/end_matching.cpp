@@ -39,8 +39,9 @@ class Groups {
   void unite(size_t a, size_t b) {
     a = root(a);
     b = root(b);
-    if (a != b)
+    if (a != b) {
       parent_[std::max(a, b)] = std::min(a, b);
+    }
   }
 
  private:
@@ -51,8 +52,9 @@ class Groups {
 
 std::vector<int64_t> pairedEnds(const std::vector<Vec2>& ends, double join) {
   double reach = 0;
-  for (Vec2 end : ends)
+  for (Vec2 end : ends) {
     reach = std::max({reach, std::fabs(end.x), std::fabs(end.y)});
+  }
   double cell = join > 0 ? join : 1;
   cell = std::max(cell, reach / mostCells);
 
@@ -83,13 +85,15 @@ std::vector<int64_t> pairedEnds(const std::vector<Vec2>& ends, double join) {
 
   std::vector<size_t> members(ends.size(), 0);
   std::vector<int64_t> firstMember(ends.size(), -1);
-  for (size_t i = 0; i < ends.size(); ++i)
+  for (size_t i = 0; i < ends.size(); ++i) {
     ++members[groups.root(i)];
+  }
   std::vector<int64_t> partner(ends.size(), -1);
   for (size_t i = 0; i < ends.size(); ++i) {
     size_t root = groups.root(i);
-    if (members[root] != 2)
+    if (members[root] != 2) {
       continue;
+    }
     if (firstMember[root] < 0) {
       firstMember[root] = static_cast<int64_t>(i);
     } else {

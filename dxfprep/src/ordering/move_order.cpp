@@ -63,44 +63,51 @@ Vec2 NearestOrder::pointOf(const Target& target) const {
 }
 
 void NearestOrder::setActive(uint32_t contour, bool active) {
-  for (size_t t = firstTarget_[contour]; t < firstTarget_[contour + 1]; ++t)
+  for (size_t t = firstTarget_[contour]; t < firstTarget_[contour + 1]; ++t) {
     tree_->setActive(t, active);
+  }
 }
 
 std::vector<Visit> NearestOrder::run() {
   std::vector<long> holesLeft(contours_.size(), 0);
   for (const std::vector<uint32_t>& around : nesting_.around) {
-    for (uint32_t outer : around)
+    for (uint32_t outer : around) {
       ++holesLeft[outer];
+    }
   }
   for (uint32_t c = 0; c < contours_.size(); ++c) {
-    if (holesLeft[c] == 0)
+    if (holesLeft[c] == 0) {
       setActive(c, true);
+    }
   }
   Vec2 head;
   auto away = [&](size_t item) {
     const Target& target = targets_[item];
-    if (whole(target.contour))
+    if (whole(target.contour)) {
       return nearestOnPath(head, contours_[target.contour].path).distance;
+    }
     return dxfprep::distance(pointOf(target), head);
   };
   std::vector<Visit> visits;
   visits.reserve(contours_.size());
   while (visits.size() < contours_.size()) {
     std::vector<size_t> found = tree_->nearest(head, 1, away);
-    if (found.empty())
+    if (found.empty()) {
       break;  // cannot happen: nesting runs one way only
+    }
     const Target& target = targets_[found.front()];
     const Contour& contour = contours_[target.contour];
     Visit visit{target.contour, target.atEnd, std::nullopt};
-    if (whole(target.contour))
+    if (whole(target.contour)) {
       visit.start = nearestOnPath(head, contour.path);
+    }
     visits.push_back(visit);
     head = exitOf(contour, visit);
     setActive(target.contour, false);
     for (uint32_t outer : nesting_.around[target.contour]) {
-      if (--holesLeft[outer] == 0)
+      if (--holesLeft[outer] == 0) {
         setActive(outer, true);
+      }
     }
   }
   return visits;
@@ -128,10 +135,12 @@ void improve(const std::vector<Contour>& contours, const Nesting& nesting,
   for (uint32_t c : tour) {
     Visit visit = byContour[c];
     // Turning a closed contour changes nothing: it ends where it starts.
-    if (!contours[c].closed)
+    if (!contours[c].closed) {
       visit.reversed = visit.reversed != stops[c].turned;
-    if (visit.start)
+    }
+    if (visit.start) {
       visit.start = nearestOnPath(head, contours[c].path);
+    }
     visits.push_back(visit);
     head = exitOf(contours[c], visit);
   }
@@ -148,21 +157,24 @@ std::vector<Visit> orderMoves(const std::vector<Contour>& contours,
                               const MoveOptions& options) {
   std::vector<Visit> visits =
       NearestOrder(contours, nesting, options.anyStart).run();
-  if (options.improvementPerContour > 0)
+  if (options.improvementPerContour > 0) {
     improve(contours, nesting, options, visits);
+  }
   return visits;
 }
 
 Vec2 entryOf(const Contour& contour, const Visit& visit) {
-  if (visit.start)
+  if (visit.start) {
     return visit.start->point;
+  }
   const std::vector<PolyVertex>& vertices = contour.path.vertices;
   return visit.reversed ? vertices.back().point : vertices.front().point;
 }
 
 Vec2 exitOf(const Contour& contour, const Visit& visit) {
-  if (contour.closed)
+  if (contour.closed) {
     return entryOf(contour, visit);
+  }
   const std::vector<PolyVertex>& vertices = contour.path.vertices;
   return visit.reversed ? vertices.front().point : vertices.back().point;
 }

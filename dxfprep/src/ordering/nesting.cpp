@@ -28,8 +28,9 @@ Nesting findNesting(const std::vector<Contour>& contours) {
     rings.push_back(ring ? ringOf(contour) : Path{});
     const Path& path = ring ? rings.back() : contour.path;
     boxes.push_back(pathBox(path));
-    if (contour.closed)
+    if (contour.closed) {
       closedOnes.push_back(i);
+    }
   }
   auto pathOf = [&](uint32_t i) -> const Path& {
     return rings[i].vertices.empty() ? contours[i].path : rings[i];
@@ -37,24 +38,28 @@ Nesting findNesting(const std::vector<Contour>& contours) {
 
   std::vector<Box> closedBoxes;
   closedBoxes.reserve(closedOnes.size());
-  for (uint32_t i : closedOnes)
+  for (uint32_t i : closedOnes) {
     closedBoxes.push_back(boxes[i]);
+  }
   BoxTree tree(closedBoxes);
 
   Nesting nesting;
   nesting.around.resize(contours.size());
   for (uint32_t inner = 0; inner < contours.size(); ++inner) {
     const Path& path = pathOf(inner);
-    if (path.vertices.empty())
+    if (path.vertices.empty()) {
       continue;
+    }
     Vec2 probe = path.vertices.front().point;
     tree.findContaining(probe, [&](size_t found) {
       uint32_t outer = closedOnes[found];
-      if (outer == inner || !boxes[inner].strictlyInside(boxes[outer]))
+      if (outer == inner || !boxes[inner].strictlyInside(boxes[outer])) {
         return;
+      }
       const Path& outline = pathOf(outer);
-      if (insidePath(probe, outline) && !pathsMeet(outline, path))
+      if (insidePath(probe, outline) && !pathsMeet(outline, path)) {
         nesting.around[inner].push_back(outer);
+      }
     });
   }
   return nesting;

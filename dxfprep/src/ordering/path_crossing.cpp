@@ -38,15 +38,18 @@ bool lineMeetsArc(Vec2 a, Vec2 b, const Segment& arc) {
   double qa = dot(direction, direction);
   double qb = 2 * dot(offset, direction);
   double qc = dot(offset, offset) - circle.radius * circle.radius;
-  if (qa == 0)
+  if (qa == 0) {
     return false;  // a line of no length crosses nothing
+  }
   double discriminant = qb * qb - 4 * qa * qc;
-  if (discriminant < 0)
+  if (discriminant < 0) {
     return false;
+  }
   double root = std::sqrt(discriminant);
   for (double t : {(-qb - root) / (2 * qa), (-qb + root) / (2 * qa)}) {
-    if (t >= 0 && t <= 1 && onArcSide(arc, a + t * direction))
+    if (t >= 0 && t <= 1 && onArcSide(arc, a + t * direction)) {
       return true;
+    }
   }
   return false;
 }
@@ -62,8 +65,9 @@ bool arcsMeet(const Segment& s, const Segment& t) {
            (onArcSide(s, t.from) || onArcSide(s, t.to) ||
             onArcSide(t, s.from) || onArcSide(t, s.to));
   }
-  if (d > c1.radius + c2.radius || d < std::fabs(c1.radius - c2.radius))
+  if (d > c1.radius + c2.radius || d < std::fabs(c1.radius - c2.radius)) {
     return false;
+  }
   double along =
       (c1.radius * c1.radius - c2.radius * c2.radius + d * d) / (2 * d);
   double across =
@@ -71,19 +75,23 @@ bool arcsMeet(const Segment& s, const Segment& t) {
   Vec2 foot = c1.centre + (along / d) * between;
   Vec2 normal{-between.y / d, between.x / d};
   for (Vec2 p : {foot + across * normal, foot - across * normal}) {
-    if (onArcSide(s, p) && onArcSide(t, p))
+    if (onArcSide(s, p) && onArcSide(t, p)) {
       return true;
+    }
   }
   return false;
 }
 
 bool segmentsMeet(const Segment& s, const Segment& t) {
-  if (s.isArc() && t.isArc())
+  if (s.isArc() && t.isArc()) {
     return arcsMeet(s, t);
-  if (s.isArc())
+  }
+  if (s.isArc()) {
     return lineMeetsArc(t.from, t.to, s);
-  if (t.isArc())
+  }
+  if (t.isArc()) {
     return lineMeetsArc(s.from, s.to, t);
+  }
   return linesMeet(s.from, s.to, t.from, t.to);
 }
 
@@ -102,11 +110,13 @@ bool pathsMeet(const Path& a, const Path& b) {
   for (size_t i = 0; i < countA; ++i) {
     Segment s = segmentAt(a, i);
     Box boxS = segmentBox(s);
-    if (!boxS.overlaps(boxB))
+    if (!boxS.overlaps(boxB)) {
       continue;
+    }
     for (size_t j = 0; j < countB; ++j) {
-      if (boxS.overlaps(boxesB[j]) && segmentsMeet(s, segmentsB[j]))
+      if (boxS.overlaps(boxesB[j]) && segmentsMeet(s, segmentsB[j])) {
         return true;
+      }
     }
   }
   return false;

@@ -48,8 +48,9 @@ Vec2 Box::centre() const {
 
 size_t segmentCount(const Path& path) {
   size_t count = path.vertices.size();
-  if (count == 0)
+  if (count == 0) {
     return 0;
+  }
   return path.closed ? count : count - 1;
 }
 
@@ -77,27 +78,31 @@ Box segmentBox(const Segment& segment) {
   Box box;
   box.add(segment.from);
   box.add(segment.to);
-  if (!segment.isArc())
+  if (!segment.isArc()) {
     return box;
+  }
   Circle circle = circleOf(segment);
   const Vec2 axes[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
   for (Vec2 axis : axes) {
     Vec2 extreme = circle.centre + circle.radius * axis;
-    if (onArcSide(segment, extreme))
+    if (onArcSide(segment, extreme)) {
       box.add(extreme);
+    }
   }
   return box;
 }
 
 Box pathBox(const Path& path) {
   Box box;
-  for (const PolyVertex& vertex : path.vertices)
+  for (const PolyVertex& vertex : path.vertices) {
     box.add(vertex.point);
+  }
   size_t count = segmentCount(path);
   for (size_t i = 0; i < count; ++i) {
     Segment segment = segmentAt(path, i);
-    if (segment.isArc())
+    if (segment.isArc()) {
       box.add(segmentBox(segment));
+    }
   }
   return box;
 }
@@ -114,16 +119,19 @@ bool insidePath(Vec2 p, const Path& path) {
     Vec2 b = segment.to;
     if ((a.y > p.y) != (b.y > p.y)) {
       double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
-      if (p.x < x)
+      if (p.x < x) {
         inside = !inside;
+      }
     }
-    if (!segment.isArc())
+    if (!segment.isArc()) {
       continue;
+    }
     Circle circle = circleOf(segment);
     double side = cross(b - a, p - a);
     bool beyondChord = segment.bulge > 0 ? side < 0 : side > 0;
-    if (beyondChord && length(p - circle.centre) < circle.radius)
+    if (beyondChord && length(p - circle.centre) < circle.radius) {
       inside = !inside;
+    }
   }
   return inside;
 }
@@ -133,22 +141,25 @@ namespace {
 Vec2 nearestOnLine(Vec2 p, Vec2 a, Vec2 b) {
   Vec2 direction = b - a;
   double squared = dot(direction, direction);
-  if (squared == 0)
+  if (squared == 0) {
     return a;
+  }
   double t = std::clamp(dot(p - a, direction) / squared, 0.0, 1.0);
   return a + t * direction;
 }
 
 Vec2 nearestOnSegment(Vec2 p, const Segment& segment) {
-  if (!segment.isArc())
+  if (!segment.isArc()) {
     return nearestOnLine(p, segment.from, segment.to);
+  }
   Circle circle = circleOf(segment);
   Vec2 outward = p - circle.centre;
   double away = length(outward);
   if (away > 0) {
     Vec2 onCircle = circle.centre + (circle.radius / away) * outward;
-    if (onArcSide(segment, onCircle))
+    if (onArcSide(segment, onCircle)) {
       return onCircle;
+    }
   }
   // Off the arc's reach the nearest point is one of its ends.
   return distance(p, segment.from) <= distance(p, segment.to) ? segment.from
@@ -164,8 +175,9 @@ PathPoint nearestOnPath(Vec2 p, const Path& path) {
   for (size_t i = 0; i < count; ++i) {
     Vec2 candidate = nearestOnSegment(p, segmentAt(path, i));
     double away = distance(p, candidate);
-    if (away < best.distance)
+    if (away < best.distance) {
       best = {i, candidate, away};
+    }
   }
   if (count == 0 && !path.vertices.empty()) {
     Vec2 only = path.vertices.front().point;
@@ -204,8 +216,9 @@ std::pair<double, double> splitBulges(const Segment& arc, Vec2 at) {
   double sense = arc.bulge > 0 ? 1 : -1;
   double whole = 4 * std::atan(std::fabs(arc.bulge));
   double first = sense * std::atan2(cross(u, w), dot(u, w));
-  if (first < 0)
+  if (first < 0) {
     first += 2 * pi;
+  }
   first = std::min(first, whole);
   return {sense * std::tan(first / 4), sense * std::tan((whole - first) / 4)};
 }
@@ -227,17 +240,20 @@ Path startedAt(const Path& path, const PathPoint& start, double snap) {
   result.closed = true;
   result.vertices.reserve(n + 1);
   if (!split) {
-    for (size_t k = 0; k < n; ++k)
+    for (size_t k = 0; k < n; ++k) {
       result.vertices.push_back(path.vertices[(first + k) % n]);
+    }
     return result;
   }
   double before = 0;
   double after = 0;
-  if (segment.isArc())
+  if (segment.isArc()) {
     std::tie(before, after) = splitBulges(segment, start.point);
+  }
   result.vertices.push_back({start.point, after});
-  for (size_t k = 1; k < n; ++k)
+  for (size_t k = 1; k < n; ++k) {
     result.vertices.push_back(path.vertices[(first + k) % n]);
+  }
   result.vertices.push_back({path.vertices[first].point, before});
   return result;
 }

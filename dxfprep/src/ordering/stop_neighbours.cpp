@@ -21,8 +21,9 @@ std::vector<std::vector<uint32_t>> nearestStops(const std::vector<Stop>& stops,
     }
   }
   BoxTree tree(points);
-  for (size_t i = 0; i < points.size(); ++i)
+  for (size_t i = 0; i < points.size(); ++i) {
     tree.setActive(i, true);
+  }
   std::vector<std::vector<uint32_t>> neighbours(stops.size());
   for (size_t i = 0; i < points.size(); ++i) {
     Vec2 from{points[i].minX, points[i].minY};

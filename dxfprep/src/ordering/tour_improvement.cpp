@@ -34,11 +34,13 @@ class Improver {
         queued_(stops.size(), false),
         steps_(steps) {
     for (uint32_t s = 0; s < around.size(); ++s) {
-      for (uint32_t outer : around[s])
+      for (uint32_t outer : around[s]) {
         within_[outer].push_back(s);
+      }
     }
-    for (size_t k = 0; k < tour.size(); ++k)
+    for (size_t k = 0; k < tour.size(); ++k) {
       place_[tour[k]] = static_cast<long>(k);
+    }
     double reach = 1;
     for (const Stop& stop : stops) {
       reach = std::max({reach, std::fabs(stop.in.x), std::fabs(stop.in.y),
@@ -51,18 +53,21 @@ class Improver {
   // Tries every stop, and again every stop next to where the tour changed,
   // until no move gains or the steps run out.
   void run() {
-    for (uint32_t stop : tour_)
+    for (uint32_t stop : tour_) {
       queue(stop);
+    }
     while (!waiting_.empty() && steps_ > 0) {
       uint32_t stop = waiting_.front();
       waiting_.pop_front();
       queued_[stop] = false;
       long first = place_[stop];
-      if (tryReversal(first))
+      if (tryReversal(first)) {
         continue;
+      }
       for (long run = 1; run <= static_cast<long>(longestRun); ++run) {
-        if (first + run <= size() && tryRun(first, run))
+        if (first + run <= size() && tryRun(first, run)) {
           break;
+        }
       }
     }
   }
@@ -75,8 +80,9 @@ class Improver {
     return k < 0 ? Vec2{} : stops_[tour_[static_cast<size_t>(k)]].out;
   }
   std::optional<Vec2> inAt(long k) const {
-    if (k >= size())
+    if (k >= size()) {
       return std::nullopt;
+    }
     return stops_[tour_[static_cast<size_t>(k)]].in;
   }
   uint32_t at(long k) const {
@@ -98,8 +104,9 @@ class Improver {
   }
   void queueAround(long place) {
     for (long k = place - 1; k <= place + 1; ++k) {
-      if (k >= 0 && k < size())
+      if (k >= 0 && k < size()) {
         queue(at(k));
+      }
     }
   }
 
@@ -119,8 +126,9 @@ class Improver {
 double Improver::insertionCost(Vec2 before, std::optional<Vec2> after, Vec2 in,
                                Vec2 out) const {
   double cost = distance(before, in);
-  if (after)
+  if (after) {
     cost += distance(out, *after) - distance(before, *after);
+  }
   return cost;
 }
 
@@ -131,8 +139,9 @@ bool Improver::tryRun(long first, long run) {
   Vec2 before = outAt(first - 1);
   std::optional<Vec2> after = inAt(last + 1);
   double removal = insertionCost(before, after, head.in, tail.out);
-  if (removal + distance(head.in, tail.out) <= smallest_)
+  if (removal + distance(head.in, tail.out) <= smallest_) {
     return false;  // no place can take the run for less
+  }
 
   std::vector<long>& places = places_;
   places.assign(1, first - 1);
@@ -144,17 +153,20 @@ bool Improver::tryRun(long first, long run) {
   }
   bool turnable = true;
   for (long k = first; k <= last; ++k) {
-    for (long m = k + 1; m <= last; ++m)
+    for (long m = k + 1; m <= last; ++m) {
       turnable = turnable && !related(at(k), at(m));
+    }
   }
 
   std::optional<Move> best;
   for (long place : places) {
-    if (place >= first && place <= last)
+    if (place >= first && place <= last) {
       continue;  // within the run, or where it stands now
+    }
     for (bool turned : {false, true}) {
-      if ((turned && !turnable) || (place == first - 1 && !turned))
+      if ((turned && !turnable) || (place == first - 1 && !turned)) {
         continue;
+      }
       --steps_;
       Vec2 in = turned ? tail.out : head.in;
       Vec2 out = turned ? head.in : tail.out;
@@ -162,12 +174,14 @@ bool Improver::tryRun(long first, long run) {
                         ? insertionCost(before, after, in, out)
                         : insertionCost(outAt(place), inAt(place + 1), in, out);
       double gain = removal - cost;
-      if (gain > smallest_ && (!best || gain > best->gain))
+      if (gain > smallest_ && (!best || gain > best->gain)) {
         best = Move{place, turned, gain};
+      }
     }
   }
-  if (!best || !allowed(first, run, *best))
+  if (!best || !allowed(first, run, *best)) {
     return false;
+  }
   apply(first, run, *best);
   return true;
 }
@@ -177,8 +191,9 @@ bool Improver::tryRun(long first, long run) {
 // of the stretch on to the stop after it.
 bool Improver::tryReversal(long before) {
   long first = before + 1;
-  if (first >= size())
+  if (first >= size()) {
     return false;
+  }
   Vec2 from = outAt(before);
   Vec2 firstIn = stops_[at(first)].in;
   double kept = distance(from, firstIn);
@@ -186,25 +201,29 @@ bool Improver::tryReversal(long before) {
   double bestGain = smallest_;
   for (uint32_t neighbour : neighbours_[at(before)]) {
     long last = place_[neighbour];
-    if (last <= first || last - first >= longestReversal)
+    if (last <= first || last - first >= longestReversal) {
       continue;
+    }
     --steps_;
     Vec2 lastOut = stops_[at(last)].out;
     double gain = kept - distance(from, lastOut);
-    if (std::optional<Vec2> next = inAt(last + 1))
+    if (std::optional<Vec2> next = inAt(last + 1)) {
       gain += distance(lastOut, *next) - distance(firstIn, *next);
+    }
     if (gain > bestGain) {
       best = last;
       bestGain = gain;
     }
   }
-  if (best < 0)
+  if (best < 0) {
     return false;
+  }
   for (long k = first; k <= best; ++k) {
     for (uint32_t outer : around_[at(k)]) {
       --steps_;
-      if (place_[outer] <= best)
+      if (place_[outer] <= best) {
         return false;  // it lies inside a contour of the stretch
+      }
     }
   }
   std::reverse(tour_.begin() + first, tour_.begin() + best + 1);
@@ -238,14 +257,16 @@ bool Improver::allowed(long first, long run, const Move& move) {
     if (move.after > last) {
       for (uint32_t outer : around_[stop]) {
         --steps_;
-        if (place_[outer] > last && place_[outer] <= move.after)
+        if (place_[outer] > last && place_[outer] <= move.after) {
           return false;
+        }
       }
     } else if (move.after < first - 1) {
       for (uint32_t inner : within_[stop]) {
         --steps_;
-        if (place_[inner] > move.after && place_[inner] < first)
+        if (place_[inner] > move.after && place_[inner] < first) {
           return false;
+        }
       }
     }
   }
@@ -278,24 +299,27 @@ void Improver::apply(long first, long run, const Move& move) {
   } else {
     std::copy(moved.begin(), moved.end(), tour_.begin() + first);
   }
-  for (long k = from; k <= to; ++k)
+  for (long k = from; k <= to; ++k) {
     place_[at(k)] = k;
+  }
   steps_ -= to - from + 1;
   // The stops whose moves changed: around the gap the run left and around
   // the run in its new place.
   long gap = move.after > first ? first : first + run;
   queueAround(gap - 1);
   queueAround(gap);
-  for (uint32_t stop : moved)
+  for (uint32_t stop : moved) {
     queueAround(place_[stop]);
+  }
 }
 
 }  // namespace
 
 void improveTour(std::vector<uint32_t>& tour, std::vector<Stop>& stops,
                  const std::vector<std::vector<uint32_t>>& around, long steps) {
-  if (tour.size() < 2 || steps <= 0)
+  if (tour.size() < 2 || steps <= 0) {
     return;
+  }
   Improver(tour, stops, around, steps).run();
 }
 

@@ -28,11 +28,13 @@ constexpr const char* preparedName = "the prepared drawing";
 // A stream of its own on a scratch file, from the start of the file; the
 // converter closes it, the scratch file stays open.
 FILE* streamOn(int descriptor, const char* mode) {
-  if (lseek(descriptor, 0, SEEK_SET) != 0)
+  if (lseek(descriptor, 0, SEEK_SET) != 0) {
     scratchFailure("rewind", errno);
+  }
   int copy = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
-  if (copy < 0)
+  if (copy < 0) {
     scratchFailure("open", errno);
+  }
   FILE* stream = fdopen(copy, mode);
   if (!stream) {
     int error = errno;
@@ -49,8 +51,9 @@ FILE* nowhere() {
   FILE* stream = descriptor < 0 ? nullptr : fdopen(descriptor, "w");
   if (!stream) {
     int error = errno;
-    if (descriptor >= 0)
+    if (descriptor >= 0) {
       close(descriptor);
+    }
     throw FileError(std::string("cannot open /dev/null: ") +
                     std::strerror(error));
   }
@@ -61,27 +64,33 @@ FILE* nowhere() {
 std::string messagesOf(const std::string& text) {
   std::string line;
   for (char c : text) {
-    if (c == '\r')
+    if (c == '\r') {
       continue;
+    }
     line += c == '\n' ? ' ' : c;
   }
-  while (!line.empty() && line.back() == ' ')
+  while (!line.empty() && line.back() == ' ') {
     line.pop_back();
+  }
   return line;
 }
 
 void copyAll(int descriptor, std::ostream& out) {
-  if (lseek(descriptor, 0, SEEK_SET) != 0)
+  if (lseek(descriptor, 0, SEEK_SET) != 0) {
     scratchFailure("rewind", errno);
+  }
   std::vector<char> block(copyBlock);
   for (;;) {
     ssize_t got = read(descriptor, block.data(), block.size());
-    if (got < 0 && errno == EINTR)
+    if (got < 0 && errno == EINTR) {
       continue;
-    if (got < 0)
+    }
+    if (got < 0) {
       scratchFailure("read", errno);
-    if (got == 0)
+    }
+    if (got == 0) {
       return;
+    }
     out.write(block.data(), got);
   }
 }
@@ -89,8 +98,9 @@ void copyAll(int descriptor, std::ostream& out) {
 }  // namespace
 
 ScratchFile::ScratchFile() : file_(std::tmpfile()) {
-  if (!file_)
+  if (!file_) {
     scratchFailure("make", errno);
+  }
 }
 
 ScratchFile::~ScratchFile() {
@@ -119,8 +129,9 @@ void convertToDat(const ScratchFile& prepared, std::ostream& dat,
     out = streamOn(records.descriptor(), "w");
   } catch (...) {
     for (FILE* stream : {dxf, console, errors}) {
-      if (stream)
+      if (stream) {
         std::fclose(stream);
+      }
     }
     std::free(errorText);
     throw;
@@ -136,8 +147,9 @@ void convertToDat(const ScratchFile& prepared, std::ostream& dat,
         "the DAT file cannot be made: a value goes beyond the range of a "
         "double in the conversion (an arc's centre or end point overflows)");
   }
-  if (status != exitConverted)
+  if (status != exitConverted) {
     throw FileError("the conversion failed: " + messages);
+  }
   copyAll(records.descriptor(), dat);
 }
 

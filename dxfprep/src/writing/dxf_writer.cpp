@@ -85,15 +85,18 @@ void DxfWriter::polyline(const std::vector<PolyVertex>& vertices, bool closed) {
     group(0, "VERTEX");
     group(10, vertex.point.x);
     group(20, vertex.point.y);
-    if (vertex.bulge != 0)
+    if (vertex.bulge != 0) {
       group(42, vertex.bulge);
+    }
     // Each vertex after the first ends a segment, shaped by the bulge of
     // the one before; a closed polyline's last bulge shapes its closing one.
-    if (i > 0)
+    if (i > 0) {
       ++(vertices[i - 1].bulge != 0 ? records_.arcs : records_.lines);
+    }
   }
-  if (closed && !vertices.empty())
+  if (closed && !vertices.empty()) {
     ++(vertices.back().bulge != 0 ? records_.arcs : records_.lines);
+  }
   group(0, "SEQEND");
   ++written_;
 }

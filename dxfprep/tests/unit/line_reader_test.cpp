@@ -28,8 +28,9 @@ int descriptorOf(const std::string& bytes) {
 std::vector<std::string> linesOf(int descriptor) {
   LineReader reader(descriptor);
   std::vector<std::string> lines;
-  for (std::string line; reader.next(line);)
+  for (std::string line; reader.next(line);) {
     lines.push_back(line);
+  }
   close(descriptor);
   return lines;
 }

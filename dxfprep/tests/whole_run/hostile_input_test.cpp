@@ -23,8 +23,9 @@ std::string nestedBlocks(int levels, int copies) {
       text += "  0\nINSERT\n  2\n" + name(level + 1) + "\n 10\n" +
               std::to_string(copy) + "\n 20\n0\n";
     }
-    if (level == levels)
+    if (level == levels) {
       text += lineGroups(1);
+    }
     text += "  0\nENDBLK\n";
   }
   return text + "  0\nENDSEC\n" +
@@ -40,9 +41,10 @@ TEST(HostileInput, NestedBlocksMeetTheDefaultBound) {
       std::count(drawing.begin(), drawing.begin() + insert, '\n') + 1;
   RunResult run = runDxfprep(setupIn(folder, {"in.dxf", "out.dxf"}));
   std::string chain = "'L01'";
-  for (int level = 2; level <= 20; ++level)
+  for (int level = 2; level <= 20; ++level) {
     chain += std::string(" > 'L") + (level < 10 ? "0" : "") +
              std::to_string(level) + "'";
+  }
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.errors, "dxfprep: in.dxf: line " + std::to_string(insertLine) +
                             ": the INSERT of 'L01' would put more than "
@@ -91,8 +93,9 @@ TEST(HostileInput, MemoryLimitEndsTheRunWithAMessage) {
 #endif
   fs::path folder = scratchFolder();
   std::string vertices;
-  for (int k = 0; k < 1'000'000; ++k)
+  for (int k = 0; k < 1'000'000; ++k) {
     vertices += " 10\n" + std::to_string(k) + "\n 20\n1\n";
+  }
   writeBytes(folder / "in.dxf", drawingOf("  0\nLWPOLYLINE\n" + vertices));
   RunSetup setup = setupIn(folder, {"in.dxf", "out.dxf"});
   setup.addressSpaceLimit = 100 << 20;

@@ -32,8 +32,9 @@ std::string expectedMessage(const Fault& fault, int n,
                             const std::string& input) {
   std::string reason = std::strerror(fault.error);
   std::string call = fault.call;
-  if (call == "open" && n == 1)
+  if (call == "open" && n == 1) {
     return "dxfprep: cannot read 'input.dxf': " + reason + "\n";
+  }
   if (call == "read") {
     // The n-th read comes once the blocks of 64 KiB before it are used up.
     size_t before = static_cast<size_t>(n - 1) * 64 * 1024;
@@ -44,8 +45,9 @@ std::string expectedMessage(const Fault& fault, int n,
     return "dxfprep: input.dxf: read error after line " +
            std::to_string(lines) + ": " + reason + "\n";
   }
-  if (call == "rename")
+  if (call == "rename") {
     return "dxfprep: cannot replace 'output.dxf': " + reason + "\n";
+  }
   return "dxfprep: cannot write 'output.dxf': " + reason + "\n";
 }
 
@@ -61,8 +63,9 @@ bool runWithFault(const fs::path& folder, const Fault& fault, int n,
                        "FAULT_AT=" + std::to_string(n),
                        "FAULT_ERRNO=" + std::to_string(fault.error),
                        "FAULT_REPORT=" + report.string()};
-  if (fault.shortWrite)
+  if (fault.shortWrite) {
     setup.environment.push_back("FAULT_SHORT=1");
+  }
   result = runDxfprep(setup);
   return fs::exists(report);
 }
@@ -78,8 +81,9 @@ void tryEveryFaultPoint(bool outputExists) {
   int faultPoints = 0;
   for (const Fault& fault : faults) {
     // Only a replaced file gets the mode of the one it replaces.
-    if (std::string(fault.call) == "fchmod" && !outputExists)
+    if (std::string(fault.call) == "fchmod" && !outputExists) {
       continue;
+    }
     int n = 1;
     for (; n <= mostFaultPoints; ++n) {
       SCOPED_TRACE(std::string(fault.call) + " " + std::strerror(fault.error) +
@@ -87,8 +91,9 @@ void tryEveryFaultPoint(bool outputExists) {
                    std::to_string(n));
       fs::path folder = scratchFolder();
       writeBytes(folder / "input.dxf", input);
-      if (outputExists)
+      if (outputExists) {
         writeBytes(folder / "output.dxf", earlier);
+      }
       RunResult run;
       bool faulted = runWithFault(folder, fault, n, run);
       if (!faulted || survivable(fault)) {
@@ -101,15 +106,17 @@ void tryEveryFaultPoint(bool outputExists) {
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.errors, expectedMessage(fault, n, input));
         std::vector<std::string> left{"input.dxf"};
-        if (outputExists)
+        if (outputExists) {
           left.push_back("output.dxf");
+        }
         EXPECT_EQ(namesIn(folder), left);
         if (outputExists) {
           EXPECT_EQ(readBytes(folder / "output.dxf"), earlier);
         }
       }
-      if (!faulted)
+      if (!faulted) {
         break;
+      }
       ++faultPoints;
     }
     EXPECT_LE(n, mostFaultPoints) << "the calls never ran out";

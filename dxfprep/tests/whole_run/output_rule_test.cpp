@@ -53,10 +53,12 @@ TEST(WholeRunOutput, InputIsNeverWritten) {
     fs::create_hard_link(folder / "in.dxf", folder / "hard.dxf");
     fs::create_directory(folder / "sub");
     RunSetup setup = setupIn(folder, c.arguments);
-    if (c.inputFromStdin)
+    if (c.inputFromStdin) {
       setup.inputFile = folder / "in.dxf";
-    if (c.stdoutIsInput)
+    }
+    if (c.stdoutIsInput) {
       setup.outputFile = folder / "in.dxf";
+    }
     RunResult run = runDxfprep(setup);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.errors,
@@ -124,11 +126,13 @@ TEST(WholeRunOutput, FifoIsWrittenInPlace) {
 TEST(WholeRunOutput, CharacterDeviceIsWrittenInPlace) {
   fs::path folder = scratchFolder();
   fs::path device = folder / "null";
-  if (mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+  if (mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
     GTEST_SKIP() << "no device can be made here: " << std::strerror(errno);
+  }
   int probe = open(device.c_str(), O_WRONLY);
-  if (probe < 0)
+  if (probe < 0) {
     GTEST_SKIP() << "devices cannot be opened here: " << std::strerror(errno);
+  }
   close(probe);
   writeBytes(folder / "in.dxf", input);
   RunResult run = runDxfprep(setupIn(folder, {"in.dxf", "null"}));

@@ -14,8 +14,9 @@ fs::path captureFolder(const RunSetup& setup) {
 }
 
 void redirect(int descriptor, int target) {
-  if (descriptor < 0 || dup2(descriptor, target) < 0)
+  if (descriptor < 0 || dup2(descriptor, target) < 0) {
     _exit(127);
+  }
   close(descriptor);
 }
 
@@ -38,11 +39,13 @@ pid_t startRun(const RunSetup& setup) {
   environment.insert(environment.end(), setup.environment.begin(),
                      setup.environment.end());
   std::vector<char*> argv, envp;
-  for (std::string& word : words)
+  for (std::string& word : words) {
     argv.push_back(word.data());
+  }
   argv.push_back(nullptr);
-  for (std::string& variable : environment)
+  for (std::string& variable : environment) {
     envp.push_back(variable.data());
+  }
   envp.push_back(nullptr);
 
   std::string input = setup.inputFile.empty() ? (captures / "stdin").string()
@@ -52,8 +55,9 @@ pid_t startRun(const RunSetup& setup) {
   std::string folder = setup.folder.string();
 
   pid_t child = fork();
-  if (child != 0)
+  if (child != 0) {
     return child;
+  }
   // The child, perhaps forked beside other threads: system calls only.
   if (setup.inputDescriptor >= 0) {
     dup2(setup.inputDescriptor, STDIN_FILENO);
@@ -75,8 +79,9 @@ pid_t startRun(const RunSetup& setup) {
     };
     setrlimit(RLIMIT_AS, &limit);
   }
-  if (chdir(folder.c_str()) != 0)
+  if (chdir(folder.c_str()) != 0) {
     _exit(127);
+  }
   execve(argv[0], argv.data(), envp.data());
   _exit(127);
 }
@@ -88,8 +93,9 @@ RunResult finishRun(pid_t child, const RunSetup& setup) {
   result.signalled = WIFSIGNALED(wait);
   result.status = result.signalled ? 128 + WTERMSIG(wait) : WEXITSTATUS(wait);
   fs::path captures = captureFolder(setup);
-  if (setup.outputFile.empty())
+  if (setup.outputFile.empty()) {
     result.output = readBytes(captures / "stdout");
+  }
   result.errors = readBytes(captures / "stderr");
   return result;
 }
