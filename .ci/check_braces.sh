@@ -11,7 +11,7 @@ root=$(pwd)
 found=$(run-clang-tidy-14 -p "$build" -quiet \
           -checks='-*,readability-braces-around-statements' \
           -header-filter="^$root/" "^$root/" 2>/dev/null |
-        grep -E '^/.*: warning:' | sort -u || true)
+        sed 's/\x1b\[[0-9;]*m//g' | grep -E '^/.*: warning:' | sort -u || true)
 if [ -n "$found" ]; then
   echo "$found"
   echo "bodies without braces: $(echo "$found" | wc -l)" >&2
