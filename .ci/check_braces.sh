@@ -8,6 +8,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:?usage: check_braces.sh BUILD_FOLDER}
 root=$(pwd)
+if ! command -v run-clang-tidy-14 >/dev/null 2>&1; then
+  echo "braces: run-clang-tidy-14 is missing (Debian package clang-tidy-14)" >&2
+  exit 1
+fi
 found=$(run-clang-tidy-14 -p "$build" -quiet \
           -checks='-*,readability-braces-around-statements' \
           -header-filter="^$root/" "^$root/" 2>/dev/null |
