@@ -258,7 +258,9 @@ void EntityConverter::leaveOut(const Entity& entity, EntitySource& source,
   if (entity.name == "INSERT") {
     skipAttributes(entity, source);
   }
-  if (reason != LeftOut::paperSpace && entity.name != "INSERT") {
+  // What no one sees is not listed: paper space and invisible entities.
+  if (reason != LeftOut::paperSpace && entity.integer(60, 0) != 1 &&
+      entity.name != "INSERT") {
     listEntity(layer, entity.name);
   }
   report_.leftOut(entity.name, reason);
