@@ -15,6 +15,8 @@ const char* const usage =
     "Rewrite an ASCII DXF drawing as a plain R12 drawing of LINE, ARC,\n"
     "CIRCLE and POLYLINE entities that dxf2dat converts faithfully, or\n"
     "convert it into the DAT file at once (an output name ending in .dat).\n"
+    "An ARC of a full turn (end angle = start angle, modulo 360) becomes a\n"
+    "CIRCLE, a C record.\n"
     "'-' as INPUT is standard input, as OUTPUT standard output.\n"
     "\n"
     "What is drawn:\n"
