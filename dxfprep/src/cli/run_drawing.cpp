@@ -7,6 +7,7 @@
 #include "companion_output/descriptor_buffer.h"
 #include "dxf/input_file.h"
 #include "dxf/line_reader.h"
+#include "entities/chosen_names.h"
 #include "entities/prepare.h"
 #include "entities/report.h"
 #include "ordering/contour_order.h"
@@ -56,6 +57,21 @@ void printScaling(std::ostream& out, const CommandLine& commandLine,
     out << ")";
   }
   out << '\n';
+}
+
+// A name chosen that the drawing does not have is most likely misspelt.
+void warnOfUnmatchedNames(const SelectionOptions& selection,
+                          const DrawingFacts& facts,
+                          std::vector<std::string>& warnings) {
+  const std::pair<NameChoice, const std::vector<std::string>*> choices[] = {
+      {{"--layers", "layer", "layers"}, &selection.layers},
+      {{"--exclude-layers", "layer", "layers"}, &selection.excludedLayers}};
+  for (const auto& [choice, chosen] : choices) {
+    for (std::string& warning :
+         unmatchedNames(choice, *chosen, facts.layerNames)) {
+      warnings.push_back(std::move(warning));
+    }
+  }
 }
 
 // An output that would be one of the other inputs would destroy it before
@@ -110,6 +126,7 @@ void run(const CommandLine& commandLine, const std::string& inputName,
         {.join = commandLine.join, .anyStart = commandLine.anyStart}, writer);
   }
   writer.end();
+  warnOfUnmatchedNames(commandLine.selection, facts, outcome.warnings);
   outcome.records = writer.records();
   outcome.nothingToConvert = outcome.records.total() == 0;
   if (outcome.nothingToConvert && commandLine.strict) {
