@@ -1,7 +1,9 @@
 #include "cli/run_drawing.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iostream>
+#include <limits>
 
 #include "base/dxf_error.h"
 #include "companion_output/descriptor_buffer.h"
@@ -74,6 +76,24 @@ void warnOfUnmatchedNames(const SelectionOptions& selection,
   }
 }
 
+// The machine numbers the records of each kind in 16 bits: after 32,767
+// comes -32,768.
+void warnOfWrappingNumbers(const RecordCounts& records,
+                           std::vector<std::string>& warnings) {
+  constexpr long long mostNumbered = std::numeric_limits<std::int16_t>::max();
+  for (auto [count, kind] :
+       {std::pair{records.lines, "L"}, std::pair{records.arcs, "A"},
+        std::pair{records.circles, "C"}}) {
+    if (count > mostNumbered) {
+      warnings.push_back("the DAT file gets " + groupedNumber(count) + " " +
+                         kind + " records: their numbers pass " +
+                         groupedNumber(mostNumbered) +
+                         " and wrap on the machine (" + kind +
+                         "32767 is followed by " + kind + "-32768)");
+    }
+  }
+}
+
 // An output that would be one of the other inputs would destroy it before
 // it is read.
 void refuseOtherInputs(const std::string& output,
@@ -128,6 +148,7 @@ void run(const CommandLine& commandLine, const std::string& inputName,
   writer.end();
   warnOfUnmatchedNames(commandLine.selection, facts, outcome.warnings);
   outcome.records = writer.records();
+  warnOfWrappingNumbers(outcome.records, outcome.warnings);
   outcome.nothingToConvert = outcome.records.total() == 0;
   if (outcome.nothingToConvert && commandLine.strict) {
     output.abandon();

@@ -20,7 +20,7 @@ struct DrawingOutcome {
   std::string outputName;  // as messages name it
   bool nothingToConvert = false;
   // Warnings of the drawing, each after "NAME: warning: ", also with
-  // --quiet: names chosen that it does not have.
+  // --quiet: names chosen that it does not have, numbers that wrap.
   std::vector<std::string> warnings;
 };
 
