@@ -4,9 +4,10 @@ and without dxfprep, and how many records dxfprep now leaves out as
 annotation or on hidden layers.
 
 The reference is the length, seen from above, of the linework the drawing
-means in model space, as ezdxf reads it: lines and curves on layers that are
-on, not frozen and not Defpoints, block references exploded (an entity on
-layer 0 in a block on the reference's layer, a reference on a hidden layer
+means in model space, as ezdxf reads it: lines and curves not flagged
+invisible on layers that are on, not frozen and plotted (not Defpoints),
+block references exploded (an entity on layer 0 in a block on the
+reference's layer, a reference on a frozen layer or flagged invisible
 hidden with all it holds), dimensions, leaders and tolerances left out,
 curves flattened finely. The DAT length is the length of the L, A and C
 records the converter writes. A share above 100 % (records made of misread
@@ -65,30 +66,38 @@ ANNOTATIONS = {"DIMENSION", "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION", "LEADER",
 
 
 def hidden_layers(doc):
-    hidden = {"DEFPOINTS"}
+    """The layers that hide their linework, and the frozen ones among them,
+    which hide all a block reference on them holds."""
+    hidden, frozen = {"DEFPOINTS"}, set()
     for layer in doc.layers:
-        if layer.dxf.get("color", 7) < 0 or layer.dxf.get("flags", 0) & 1:
-            hidden.add(layer.dxf.name.upper())
-    return hidden
+        name = layer.dxf.name.upper()
+        if layer.dxf.get("flags", 0) & 1:
+            frozen.add(name)
+        if (name in frozen or layer.dxf.get("color", 7) < 0 or
+                layer.dxf.get("plot", 1) == 0):
+            hidden.add(name)
+    return hidden, frozen
 
 
-def meant_entities(entities, hidden, inherited=None, depth=0):
+def meant_entities(entities, layers, inherited=None, depth=0):
     """What the drawing means: its linework on the layers that are shown."""
+    hidden, frozen = layers
     for entity in entities:
-        if entity.dxf.get("paperspace", 0) == 1 or entity.dxftype() in ANNOTATIONS:
+        if (entity.dxf.get("paperspace", 0) == 1 or entity.dxftype() in ANNOTATIONS
+                or entity.dxf.get("invisible", 0) == 1):
             continue
         layer = entity.dxf.get("layer", "0")
         if inherited is not None and layer == "0":
             layer = inherited
-        if layer.upper() in hidden:
-            continue
         if entity.dxftype() == "INSERT" and depth < 64:
+            if layer.upper() in frozen:
+                continue
             try:
                 parts = list(entity.virtual_entities())
             except Exception:
                 continue
-            yield from meant_entities(parts, hidden, layer, depth + 1)
-        elif entity.dxftype() in CURVES:
+            yield from meant_entities(parts, layers, layer, depth + 1)
+        elif entity.dxftype() in CURVES and layer.upper() not in hidden:
             yield entity
 
 

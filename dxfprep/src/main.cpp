@@ -13,6 +13,7 @@
 #include "cli/options.h"
 #include "cli/run_drawing.h"
 #include "companion_output/output_file.h"
+#include "dxf/input_file.h"
 #include "entities/report.h"
 
 namespace {
@@ -36,13 +37,25 @@ int statusOf(const dxfprep::DrawingOutcome& outcome) {
   return fileError;
 }
 
+// `place` is empty, or the drawing's place among several: "2/5 ".
+void printWarnings(const dxfprep::DrawingOutcome& outcome,
+                   const std::string& place, const std::string& input) {
+  for (const std::string& warning : outcome.warnings) {
+    std::cerr << program << ": " << place << dxfprep::inputDisplayName(input)
+              << ": warning: " << warning << '\n';
+  }
+}
+
 int runOne(const dxfprep::CommandLine& commandLine) {
   dxfprep::DrawingOutcome outcome = dxfprep::prepareOne(
       commandLine, commandLine.inputs.front(), commandLine.output,
       commandLine.quiet ? nullptr : &std::cerr, {});
   if (outcome.kind == dxfprep::DrawingOutcome::Kind::failed) {
     std::cerr << program << ": " << outcome.error << '\n';
-  } else if (outcome.nothingToConvert) {
+    return statusOf(outcome);
+  }
+  printWarnings(outcome, "", commandLine.inputs.front());
+  if (outcome.nothingToConvert) {
     std::cerr << program << ": " << dxfprep::nothingToConvert << '\n';
   }
   return statusOf(outcome);
@@ -119,6 +132,7 @@ int runBatch(const dxfprep::CommandLine& commandLine) {
         }
         break;
     }
+    printWarnings(outcome, place, inputs[i]);
     if (outcome.nothingToConvert) {
       std::cerr << program << ": " << place << inputs[i] << ": "
                 << dxfprep::nothingToConvert << '\n';

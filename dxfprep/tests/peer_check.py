@@ -5,8 +5,9 @@ Generates drawings with ezdxf, runs dxfprep on them and reads input and
 output back with ezdxf: the output must load without errors, hold only the
 entity kinds the converter reads, and draw the same geometry. Exact
 conversions must agree within 1e-9 relative; approximated curves within the
-tolerance. Drawings on layers that are off, frozen or Defpoints must give
-what the library shows of them, and MLINEs what it explodes them into.
+tolerance. Drawings on layers that are off, frozen, not plotted or
+Defpoints, with entities flagged invisible, must give what the library
+shows of them, and MLINEs what it explodes them into.
 
 Usage: peer_check.py DXFPREP WORK_DIR    (exit 77 when ezdxf is missing)
 """
@@ -277,8 +278,34 @@ def check_within_tolerance(dxfprep, work, name, seed):
 
 # ---- layers: what a CAD program shows -----------------------------------
 
-LAYERS = ["0", "CUT", "MARKS", "OFF", "FROZEN", "Defpoints"]
-HIDDEN = {"OFF", "FROZEN", "DEFPOINTS"}
+LAYERS = ["0", "CUT", "MARKS", "OFF", "FROZEN", "NOPLOT", "Defpoints"]
+HIDDEN = {"OFF", "FROZEN", "NOPLOT", "DEFPOINTS"}
+FROZEN = {"FROZEN"}
+
+
+def invisible_or_not(rng, attribs):
+    if rng.random() < 0.15:
+        attribs["invisible"] = 1
+    return attribs
+
+
+def save_with_invisible_flags(doc, path):
+    """Saves the drawing with group 60 of its invisible entities, which the
+    library keeps but does not write."""
+    handles = {e.dxf.handle for layout in (doc.modelspace(), *doc.blocks)
+               for e in layout if e.dxf.invisible}
+    doc.saveas(path)
+    lines = path.read_text().split("\n")
+    out, handle = [], None
+    for code, value in zip(lines[0::2], lines[1::2]):
+        out += [code, value]
+        if code.strip() == "0":
+            handle = None
+        elif code.strip() == "5":
+            handle = value.strip()
+        elif code.strip() == "100" and value == "AcDbEntity" and handle in handles:
+            out += [" 60", "1"]
+    path.write_text("\n".join(out) + "\n")
 
 
 def add_layered_drawing(doc, rng):
@@ -286,18 +313,21 @@ def add_layered_drawing(doc, rng):
     doc.layers.add("MARKS")
     doc.layers.add("OFF").off()
     doc.layers.add("FROZEN").freeze()
+    doc.layers.add("NOPLOT").dxf.plot = 0
     if "Defpoints" not in doc.layers:
         doc.layers.add("Defpoints")
     part = doc.blocks.new("PART")
-    for _ in range(6):
-        attribs = {"layer": rng.choice(["0", "0", "CUT", "FROZEN"])}
+    # Parts on every kind of layer, so that each reference shows what its
+    # layer hides of them.
+    for part_layer in ["0", "CUT", "0", "MARKS", "FROZEN", "OFF", "NOPLOT"]:
+        attribs = invisible_or_not(rng, {"layer": part_layer})
         part.add_line((coordinate(rng) / 50, coordinate(rng) / 50),
                       (coordinate(rng) / 50, coordinate(rng) / 50), dxfattribs=attribs)
         part.add_arc((coordinate(rng) / 50, coordinate(rng) / 50), rng.uniform(1, 5),
                      rng.uniform(0, 360), rng.uniform(0, 360), dxfattribs=attribs)
     msp = doc.modelspace()
     for _ in range(40):
-        attribs = {"layer": rng.choice(LAYERS)}
+        attribs = invisible_or_not(rng, {"layer": rng.choice(LAYERS)})
         kind = rng.choice(["line", "circle", "insert"])
         if kind == "line":
             msp.add_line((coordinate(rng), coordinate(rng)),
@@ -310,32 +340,40 @@ def add_layered_drawing(doc, rng):
             msp.add_blockref("PART", (coordinate(rng), coordinate(rng)), dxfattribs=attribs)
 
 
-def shown_entities(doc, chosen=None):
+def shown_entities(doc, chosen=None, hidden=HIDDEN, frozen=FROZEN):
     """The drawn entities as the library explodes them, on the layers that
-    are shown: an entity on layer 0 in a block takes the reference's layer,
-    a reference on a hidden layer hides all it holds."""
+    are shown: an entity flagged invisible is not, nor what it holds; an
+    entity on layer 0 in a block takes the reference's layer; a reference on
+    a frozen layer hides all it holds, one on a layer that is off or not
+    plotted only what takes its layer."""
     for entity in doc.modelspace():
         layer = entity.dxf.layer
-        if layer.upper() in HIDDEN:
+        if entity.dxf.invisible:
             continue
         parts = [(entity, layer)]
         if entity.dxftype() == "INSERT":
+            if layer.upper() in frozen:
+                continue
             parts = [(part, layer if part.dxf.layer == "0" else part.dxf.layer)
-                     for part in entity.virtual_entities()]
+                     for part in entity.virtual_entities()
+                     if not part.dxf.invisible]
         for part, part_layer in parts:
-            if part_layer.upper() in HIDDEN:
+            if part_layer.upper() in hidden:
                 continue
             if chosen is None or part_layer.upper() in chosen:
                 yield part
 
 
-def check_layers(dxfprep, work, name, seed, options, chosen):
+def check_layers(dxfprep, work, name, seed, options, chosen, every_layer):
     source, target = work / f"{name}.dxf", work / f"{name}.out.dxf"
     doc = ezdxf.new("R2000")
     add_layered_drawing(doc, random.Random(seed))
-    doc.saveas(source)
+    save_with_invisible_flags(doc, source)
+    doc = ezdxf.readfile(source)
     subprocess.run([dxfprep, "--quiet", *options, str(source), str(target)], check=True)
-    expected = [p for e in shown_entities(doc, chosen) for p in primitives(e)]
+    hiding = {"hidden": set(), "frozen": set()} if every_layer else {}
+    expected = [p for e in shown_entities(doc, chosen, **hiding)
+                for p in primitives(e)]
     got = [p for e in load_output(target).modelspace() for p in primitives(e)]
     unmatched = match_primitives(expected, got)
     if unmatched:
@@ -417,15 +455,9 @@ def main():
                     ("layers_chosen", ["--layers", "cut,marks"], {"CUT", "MARKS"})]
     for seed, (name, options, chosen) in enumerate(layer_checks):
         try:
-            if chosen == set():  # every layer
-                global HIDDEN
-                saved, HIDDEN = HIDDEN, set()
-                try:
-                    count = check_layers(dxfprep, work, name, seed, options, None)
-                finally:
-                    HIDDEN = saved
-            else:
-                count = check_layers(dxfprep, work, name, seed, options, chosen)
+            every_layer = chosen == set()
+            count = check_layers(dxfprep, work, name, seed, options,
+                                 None if every_layer else chosen, every_layer)
             print(f"peer_check: {name}: {count} primitives agree")
         except AssertionError as error:
             failures += 1

@@ -1,6 +1,7 @@
 #include "base/angles.h"
 
 #include <cmath>
+#include <utility>
 
 namespace dxfprep {
 
@@ -44,6 +45,24 @@ double normalizedDegrees(double degrees) {
     result -= 360.0;
   }
   return result;
+}
+
+bool isFullTurn(double start, double end) {
+  // The remainders are exact and keep the angles' signs: within 360 of 0.
+  double a = std::fmod(end, 360.0);
+  double b = std::fmod(start, 360.0);
+  if (a == b) {
+    return true;
+  }
+  if (a < b) {
+    std::swap(a, b);
+  }
+  // Apart by exactly 360: then one of them lies 180 or more from 0, where
+  // adding or taking 360 is exact, so the comparison rounds nothing.
+  if (a >= 180) {
+    return a - 360.0 == b;
+  }
+  return b <= -180 && b + 360.0 == a;
 }
 
 }  // namespace dxfprep

@@ -1,12 +1,15 @@
 #include "cli/run_drawing.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iostream>
+#include <limits>
 
 #include "base/dxf_error.h"
 #include "companion_output/descriptor_buffer.h"
 #include "dxf/input_file.h"
 #include "dxf/line_reader.h"
+#include "entities/chosen_names.h"
 #include "entities/prepare.h"
 #include "entities/report.h"
 #include "ordering/contour_order.h"
@@ -56,6 +59,39 @@ void printScaling(std::ostream& out, const CommandLine& commandLine,
     out << ")";
   }
   out << '\n';
+}
+
+// A name chosen that the drawing does not have is most likely misspelt.
+void warnOfUnmatchedNames(const SelectionOptions& selection,
+                          const DrawingFacts& facts,
+                          std::vector<std::string>& warnings) {
+  const std::pair<NameChoice, const std::vector<std::string>*> choices[] = {
+      {{"--layers", "layer", "layers"}, &selection.layers},
+      {{"--exclude-layers", "layer", "layers"}, &selection.excludedLayers}};
+  for (const auto& [choice, chosen] : choices) {
+    for (std::string& warning :
+         unmatchedNames(choice, *chosen, facts.layerNames)) {
+      warnings.push_back(std::move(warning));
+    }
+  }
+}
+
+// The machine numbers the records of each kind in 16 bits: after 32,767
+// comes -32,768.
+void warnOfWrappingNumbers(const RecordCounts& records,
+                           std::vector<std::string>& warnings) {
+  constexpr long long mostNumbered = std::numeric_limits<std::int16_t>::max();
+  for (auto [count, kind] :
+       {std::pair{records.lines, "L"}, std::pair{records.arcs, "A"},
+        std::pair{records.circles, "C"}}) {
+    if (count > mostNumbered) {
+      warnings.push_back("the DAT file gets " + groupedNumber(count) + " " +
+                         kind + " records: their numbers pass " +
+                         groupedNumber(mostNumbered) +
+                         " and wrap on the machine (" + kind +
+                         "32767 is followed by " + kind + "-32768)");
+    }
+  }
 }
 
 // An output that would be one of the other inputs would destroy it before
@@ -110,7 +146,9 @@ void run(const CommandLine& commandLine, const std::string& inputName,
         {.join = commandLine.join, .anyStart = commandLine.anyStart}, writer);
   }
   writer.end();
+  warnOfUnmatchedNames(commandLine.selection, facts, outcome.warnings);
   outcome.records = writer.records();
+  warnOfWrappingNumbers(outcome.records, outcome.warnings);
   outcome.nothingToConvert = outcome.records.total() == 0;
   if (outcome.nothingToConvert && commandLine.strict) {
     output.abandon();

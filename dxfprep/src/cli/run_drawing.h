@@ -19,6 +19,9 @@ struct DrawingOutcome {
   RecordCounts records;
   std::string outputName;  // as messages name it
   bool nothingToConvert = false;
+  // Warnings of the drawing, each after "NAME: warning: ", also with
+  // --quiet: names chosen that it does not have, numbers that wrap.
+  std::vector<std::string> warnings;
 };
 
 // Prepares the drawing `input` into `output` as the command line says: the

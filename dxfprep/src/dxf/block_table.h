@@ -25,6 +25,10 @@ class BlockTable {
   // Reads the BLOCKS section up to its ENDSEC.
   void readSection(GroupReader& reader);
   const Block* find(const std::string& name) const;
+  // Every block, by folded name.
+  const std::map<std::string, Block>& blocks() const {
+    return blocks_;
+  }
   // Changes whenever a definition may have changed.
   long generation() const {
     return generation_;

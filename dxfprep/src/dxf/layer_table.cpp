@@ -9,12 +9,13 @@ namespace {
 constexpr long frozen = 1;
 constexpr const char* neverPlotted = "DEFPOINTS";
 
-LayerState stateOf(const std::string& name, long flags, long colour) {
+LayerState stateOf(const std::string& name, long flags, long colour,
+                   long plotted) {
   LayerState state;
   state.name = name;
   state.off = colour < 0;
   state.frozen = (flags & frozen) != 0;
-  state.notPlotted = foldedName(name) == neverPlotted;
+  state.notPlotted = plotted == 0 || foldedName(name) == neverPlotted;
   return state;
 }
 
@@ -42,7 +43,8 @@ void LayerTable::readSection(GroupReader& reader) {
     }
     std::string name = entity->text(2);
     layers_[foldedName(name)] =
-        stateOf(name, entity->integer(70, 0), entity->integer(62, 7));
+        stateOf(name, entity->integer(70, 0), entity->integer(62, 7),
+                entity->integer(290, 1));
   }
 }
 
@@ -51,7 +53,7 @@ LayerState LayerTable::find(const std::string& name) const {
   if (found != layers_.end()) {
     return found->second;
   }
-  return stateOf(name, 0, 7);
+  return stateOf(name, 0, 7, 1);
 }
 
 }  // namespace dxfprep

@@ -13,7 +13,7 @@ struct LayerState {
   std::string name;         // as the table spells it
   bool off = false;         // a negative colour
   bool frozen = false;      // flag bit 1
-  bool notPlotted = false;  // Defpoints, which CAD programs never plot
+  bool notPlotted = false;  // group 290 is 0, or Defpoints, never plotted
 
   bool hidden() const {
     return off || frozen || notPlotted;
@@ -23,7 +23,8 @@ struct LayerState {
 };
 
 // The layers of a drawing, from the LAYER table of its TABLES section. A
-// layer that the table does not hold is on (Defpoints excepted).
+// layer that the table does not hold is on and plotted (Defpoints
+// excepted).
 class LayerTable {
  public:
   // Reads a TABLES section up to its ENDSEC, keeping the LAYER entries.

@@ -1,5 +1,6 @@
 #include "entities/entity_converter.h"
 
+#include "base/angles.h"
 #include "base/dxf_error.h"
 #include "curves/curve_entities.h"
 #include "curves/ocs.h"
@@ -122,11 +123,21 @@ void EntityConverter::convertCircle(const Entity& entity,
   record("CIRCLE", result, map.identity);
 }
 
+// An arc of a full turn is written as the circle it is: as an A record its
+// ends would meet, which leaves the machine to guess.
 void EntityConverter::convertArc(const Entity& entity,
                                  const Affine& placement) {
   Affine map = compose(placement, ocsToWorld(entity.extrusion()));
-  MapResult result = mapper_.arc(map, entity.point(10), entity.real(40, 0),
-                                 entity.real(50, 0), entity.real(51, 0));
+  double start = entity.real(50, 0);
+  double end = entity.real(51, 0);
+  if (isFullTurn(start, end)) {
+    MapResult result =
+        mapper_.circle(map, entity.point(10), entity.real(40, 0));
+    record("ARC", result, false);
+    return;
+  }
+  MapResult result =
+      mapper_.arc(map, entity.point(10), entity.real(40, 0), start, end);
   record("ARC", result, map.identity);
 }
 
@@ -258,7 +269,9 @@ void EntityConverter::leaveOut(const Entity& entity, EntitySource& source,
   if (entity.name == "INSERT") {
     skipAttributes(entity, source);
   }
-  if (reason != LeftOut::paperSpace && entity.name != "INSERT") {
+  // What no one sees is not listed: paper space and invisible entities.
+  if (reason != LeftOut::paperSpace && entity.integer(60, 0) != 1 &&
+      entity.name != "INSERT") {
     listEntity(layer, entity.name);
   }
   report_.leftOut(entity.name, reason);

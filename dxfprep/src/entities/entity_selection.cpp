@@ -66,13 +66,20 @@ std::optional<LeftOut> EntitySelection::reasonToLeaveOut(
   if (!holdsBlock && !drawnKinds.count(kind)) {
     return LeftOut::kindNotDrawn;
   }
+  if (entity.integer(60, 0) == 1) {
+    return LeftOut::invisible;
+  }
   return layerReason(layer, holdsBlock);
 }
 
 std::optional<LeftOut> EntitySelection::layerReason(const std::string& layer,
                                                     bool holdsBlock) const {
-  if (!allLayers_ && layers_.find(layer).hidden()) {
-    return LeftOut::hiddenLayer;
+  if (!allLayers_) {
+    // Only a frozen layer hides what a reference holds on other layers.
+    LayerState state = layers_.find(layer);
+    if (holdsBlock ? state.frozen : state.hidden()) {
+      return LeftOut::hiddenLayer;
+    }
   }
   std::string folded = foldedName(layer);
   if (excluded_.count(folded)) {

@@ -18,12 +18,15 @@ struct SelectionOptions {
   bool dimensions = false;                  // dimensions drawn
 };
 
-// Which entities of a drawing are drawn. A layer that is off, frozen or
-// Defpoints is hidden. What an entity draws, its linework, is left out when
-// its layer is hidden, excluded or not among those chosen; an INSERT (or a
-// dimension, where drawn) is left out with all it holds when its layer is
-// hidden or excluded. In a block, an entity on layer 0 is on the layer of
-// the reference that draws the block.
+// Which entities of a drawing are drawn, by the rules CAD programs show and
+// plot them by. A layer that is off, frozen or not plotted (Defpoints, or
+// group 290 is 0) is hidden. An entity flagged invisible is left out, and
+// with it all it holds. What an entity draws, its linework, is left out
+// when its layer is hidden, excluded or not among those chosen. An INSERT
+// (or a dimension, where drawn) is left out with all it holds when its
+// layer is frozen or excluded; on a layer that is only off or not plotted,
+// it hides just what takes its layer. In a block, an entity on layer 0 is
+// on the layer of the reference that draws the block.
 class EntitySelection {
  public:
   EntitySelection(const SelectionOptions& options, const LayerTable& layers);

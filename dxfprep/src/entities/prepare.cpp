@@ -21,12 +21,35 @@ void skipSection(GroupReader& reader, const std::string& name) {
                                              " section (cut short?)");
 }
 
+// An entity without a layer group is on layer 0.
+std::string layerOf(const Entity& entity) {
+  std::string layer = entity.text(8);
+  return layer.empty() ? std::string(1, '0') : layer;
+}
+
 void convertSection(GroupReader& reader, EntityConverter& converter,
-                    const Affine& placement) {
+                    const Affine& placement, DrawingNames& layerNames) {
   SectionSource source(reader, "ENTITIES");
   while (std::optional<Entity> entity = source.next()) {
+    layerNames.add(layerOf(*entity));
     converter.convert(*entity, source, {placement, nullptr});
   }
+}
+
+// The table's spellings first, then those of the blocks' entities.
+void addLayerNames(const LayerTable& layers, const BlockTable& blocks,
+                   DrawingNames& layerNames) {
+  DrawingNames all;
+  for (const auto& [folded, state] : layers.layers()) {
+    all.add(state.name);
+  }
+  for (const auto& [folded, block] : blocks.blocks()) {
+    for (const Entity& entity : block.entities) {
+      all.add(layerOf(entity));
+    }
+  }
+  all.addAll(layerNames);
+  layerNames = std::move(all);
 }
 
 std::string sectionName(GroupReader& reader) {
@@ -83,6 +106,7 @@ DrawingFacts prepareDrawing(LineReader& lines, ShapeSink& sink, Report& report,
     if (keyword == "EOF") {
       converter.finish(mlineStyles);
       facts.factor = coordinateFactor(options, facts);
+      addLayerNames(facts.layers, blocks, facts.layerNames);
       return facts;
     }
     if (keyword != "SECTION") {
@@ -91,7 +115,8 @@ DrawingFacts prepareDrawing(LineReader& lines, ShapeSink& sink, Report& report,
     std::string name = sectionName(reader);
     if (name == "ENTITIES") {
       facts.factor = coordinateFactor(options, facts);
-      convertSection(reader, converter, scaling(facts.factor));
+      convertSection(reader, converter, scaling(facts.factor),
+                     facts.layerNames);
     } else if (name == "BLOCKS") {
       blocks.readSection(reader);
     } else if (name == "HEADER") {

@@ -6,6 +6,7 @@
 #include "dxf/drawing_units.h"
 #include "dxf/layer_table.h"
 #include "dxf/line_reader.h"
+#include "entities/chosen_names.h"
 #include "entities/entity_selection.h"
 #include "entities/layer_listing.h"
 #include "entities/report.h"
@@ -28,6 +29,9 @@ struct DrawingFacts {
   LayerTable layers;
   std::optional<long> drawingUnits;  // $INSUNITS
   double factor = 1;                 // the coordinates were multiplied by it
+  // Every layer the table holds or an entity is on, in model or paper
+  // space or in a block.
+  DrawingNames layerNames;
 };
 
 // Reads a whole ASCII DXF drawing and hands what it draws to the sink:

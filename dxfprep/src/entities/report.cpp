@@ -11,6 +11,8 @@ const char* reasonText(int reason) {
   switch (static_cast<LeftOut>(reason)) {
     case LeftOut::hiddenLayer:
       return "on a hidden layer";
+    case LeftOut::invisible:
+      return "invisible";
     case LeftOut::layerNotChosen:
       return "on a layer not chosen";
     case LeftOut::annotation:

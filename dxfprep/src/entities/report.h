@@ -10,7 +10,8 @@ enum class Outcome { copied, converted, exploded, approximated };
 
 // Why an entity of the input does not reach the output.
 enum class LeftOut {
-  hiddenLayer,     // its layer is off or frozen, or it is Defpoints
+  hiddenLayer,     // its layer is off, frozen or not plotted
+  invisible,       // flagged invisible (group 60)
   layerNotChosen,  // --layers or --exclude-layers
   annotation,      // dimensions, leaders, tolerances
   paperSpace,      // title blocks and viewports of a layout
@@ -18,7 +19,7 @@ enum class LeftOut {
   drawsNothing,    // a polyline of fewer than two vertices and the like
   noSuchBlock,     // a reference to a block that is not defined
 };
-inline constexpr int leftOutReasons = 7;
+inline constexpr int leftOutReasons = 8;
 
 // Counts, per entity type, what became of the entities of the input, so that
 // the user sees what the machine will not get and why.
