@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/env python3
 """Peer check of dxfprep against an independent DXF library (ezdxf).
 
 Generates drawings with ezdxf, runs dxfprep on them and reads input and
