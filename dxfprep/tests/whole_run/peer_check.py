@@ -22,7 +22,7 @@ try:
     import ezdxf.math
     from ezdxf.math import Vec3
 except ImportError:
-    print("peer_check: ezdxf is not installed for /usr/bin/python3: skipped")
+    print(f"peer_check: ezdxf is not installed for {sys.executable}: skipped")
     sys.exit(77)
 
 RELATIVE = 1e-9
