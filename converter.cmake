@@ -19,14 +19,17 @@ add_library(converter_core STATIC
   output/record_fields.cpp
 )
 target_include_directories(converter_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(converter_core PRIVATE project_warnings)
+target_link_libraries(converter_core PRIVATE project_warnings project_sanitizers)
 
 add_executable(dxf2dat driver/main.cpp)
-target_link_libraries(dxf2dat PRIVATE converter_core project_warnings)
+target_link_libraries(dxf2dat
+  PRIVATE converter_core project_warnings project_sanitizers)
 
+# The plain model of the rules serves the tests and the fuzzers alike.
+if(BUILD_TESTING OR FUZZ)
+  add_subdirectory(tests/model)
+  add_subdirectory(fuzz)
+endif()
 if(BUILD_TESTING)
   add_subdirectory(tests)
-endif()
-if(BUILD_TESTING OR FUZZ)
-  add_subdirectory(fuzz)
 endif()

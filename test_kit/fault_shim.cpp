@@ -1,5 +1,6 @@
-// Preloaded into dxfprep (LD_PRELOAD) to make one system call fail, so that
-// every point where a file operation can fail is tried in turn:
+// The one fault shim of the tests: preloaded into a companion program
+// (LD_PRELOAD) to make one system call fail, so that every point where a
+// file operation can fail is tried in turn:
 //   FAULT_CALL   open, read, write, fsync, close, fchmod or rename
 //   FAULT_AT     which call of that kind fails, counted from 1
 //   FAULT_ERRNO  the error it fails with; after EINTR, as after a signal,
@@ -8,7 +9,8 @@
 //   FAULT_REPORT a file that gets a line when the fault was made
 // Counted are opens of relative names (the test's own files, not the
 // libraries'), reads of what they opened, and writes, fsyncs, closes and
-// fchmods of what they opened for writing.
+// fchmods of what they opened for writing. A failed close closes the file
+// all the same, as a full disk on a network file system does.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdarg.h>

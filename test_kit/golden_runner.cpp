@@ -20,7 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "run_program.h"
+#include "test_kit/run_program.h"
+#include "test_kit/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -38,7 +39,7 @@ void check(const std::string& what, const std::string& expected,
 }
 
 std::string optionalFile(const fs::path& path) {
-  return fs::exists(path) ? readFileBytes(path) : "";
+  return fs::exists(path) ? readBytes(path) : "";
 }
 
 // Copies the case's files into the run's folder. A link that leads out of
@@ -83,8 +84,8 @@ void checkFolder(const fs::path& caseDir, const fs::path& runDir) {
       std::cout << "UNEXPECTED file after the run: " << name << "\n";
       continue;
     }
-    check("file " + name + " (must be unchanged)",
-          readFileBytes(filesDir / name), readFileBytes(entry.path()));
+    check("file " + name + " (must be unchanged)", readBytes(filesDir / name),
+          readBytes(entry.path()));
   }
   if (!fs::exists(expectedDir)) {
     return;
@@ -96,8 +97,7 @@ void checkFolder(const fs::path& caseDir, const fs::path& runDir) {
       std::cout << "MISSING file after the run: " << name << "\n";
       continue;
     }
-    check("file " + name, readFileBytes(entry.path()),
-          readFileBytes(runDir / name));
+    check("file " + name, readBytes(entry.path()), readBytes(runDir / name));
   }
 }
 
@@ -115,18 +115,19 @@ int main(int argc, char** argv) {
   fs::remove_all(runDir);
   fs::create_directories(runDir);
   copyCaseFiles(caseDir, runDir);
-  std::vector<std::string> arguments;
+  RunSetup setup;
+  setup.program = program;
+  setup.folder = runDir;
+  setup.typed = optionalFile(caseDir / "stdin");
   std::istringstream argumentLines(optionalFile(caseDir / "args"));
   for (std::string argument; std::getline(argumentLines, argument);) {
-    arguments.push_back(argument);
+    setup.arguments.push_back(argument);
   }
-  ProgramRun run =
-      runProgram(program, runDir, optionalFile(caseDir / "stdin"),
-                 ConsoleOutput::captured, defaultRunLimitSeconds, arguments);
+  ProgramRun run = runProgram(setup);
 
   check("standard output", optionalFile(caseDir / "expected.out"), run.console);
   check("error output", optionalFile(caseDir / "expected.err"), run.errors);
-  int expectedStatus = std::stoi(readFileBytes(caseDir / "expected.status"));
+  int expectedStatus = std::stoi(readBytes(caseDir / "expected.status"));
   if (run.status != expectedStatus) {
     ++failures;
     std::cout << "MISMATCH in exit status: expected " << expectedStatus

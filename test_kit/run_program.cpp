@@ -1,32 +1,45 @@
-#include "run_program.h"
+#include "test_kit/run_program.h"
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
 
+#include "test_kit/scratch_folder.h"
+
 namespace fs = std::filesystem;
 
-std::string readFileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+namespace {
+
+fs::path captureFolder(const RunSetup& setup) {
+  return setup.folder.string() + ".run";
 }
 
-void writeFileBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+// In the child, perhaps forked beside other threads: system calls only.
+void moveDescriptor(int descriptor, int target) {
+  if (descriptor < 0 || dup2(descriptor, target) < 0) {
+    _exit(127);
+  }
+  if (descriptor != target) {
+    close(descriptor);
+  }
 }
 
-int waitForProgram(int pid, int limitSeconds, bool* hung) {
+void useDescriptor(int descriptor, int target) {
+  if (dup2(descriptor, target) < 0) {
+    _exit(127);
+  }
+}
+
+}  // namespace
+
+int waitForProgram(pid_t pid, int limitSeconds, bool* hung) {
   *hung = false;
   int wait = 0;
   for (int tick = 0; waitpid(pid, &wait, WNOHANG) == 0; ++tick) {
@@ -41,62 +54,118 @@ int waitForProgram(int pid, int limitSeconds, bool* hung) {
   return wait;
 }
 
-ProgramRun runProgram(const fs::path& program, const fs::path& folder,
-                      const std::string& typed, ConsoleOutput output,
-                      int limitSeconds,
-                      const std::vector<std::string>& arguments) {
-  // The captures live beside the folder, so they are not files of the run.
-  fs::path base = folder.string() + ".run";
-  fs::create_directories(base);
-  fs::path in = base / "stdin";
-  fs::path out = base / "stdout";
-  fs::path err = base / "stderr";
-  writeFileBytes(in, typed);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-  int brokenPipe[2] = {-1, -1};
-  if (output == ConsoleOutput::captured) {
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  } else if (output == ConsoleOutput::closed) {
-    posix_spawn_file_actions_addclose(&actions, 1);
-  } else {
-    if (pipe(brokenPipe) != 0) {
-      throw std::runtime_error("cannot make a pipe");
-    }
-    close(brokenPipe[0]);
-    posix_spawn_file_actions_adddup2(&actions, brokenPipe[1], 1);
-  }
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-
-  std::string path = fs::absolute(program).string();
-  std::vector<std::string> words = arguments;
-  std::vector<char*> argv{path.data()};
+pid_t startProgram(const RunSetup& setup) {
+  fs::path captures = captureFolder(setup);
+  fs::create_directories(captures);
+  writeBytes(captures / "stdin", setup.typed);
+  std::vector<std::string> words{fs::absolute(setup.program).string()};
+  words.insert(words.end(), setup.arguments.begin(), setup.arguments.end());
+  std::vector<std::string> environment{"LC_ALL=C"};
+  environment.insert(environment.end(), setup.environment.begin(),
+                     setup.environment.end());
+  std::vector<char*> argv;
+  std::vector<char*> envp;
   for (std::string& word : words) {
     argv.push_back(word.data());
   }
   argv.push_back(nullptr);
-  char* envp[] = {const_cast<char*>("LC_ALL=C"), nullptr};
-  pid_t pid = 0;
-  int failed =
-      posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp);
-  posix_spawn_file_actions_destroy(&actions);
-  if (brokenPipe[1] >= 0) {
-    close(brokenPipe[1]);
+  for (std::string& variable : environment) {
+    envp.push_back(variable.data());
   }
-  if (failed != 0) {
-    throw std::runtime_error("cannot start " + path);
+  envp.push_back(nullptr);
+
+  std::string input = setup.inputFile.empty() ? (captures / "stdin").string()
+                                              : setup.inputFile.string();
+  std::string output = setup.outputFile.empty() ? (captures / "stdout").string()
+                                                : setup.outputFile.string();
+  std::string errors = (captures / "stderr").string();
+  std::string folder = setup.folder.string();
+  int brokenPipe[2] = {-1, -1};
+  if (setup.outputDescriptor < 0 && setup.outputFile.empty() &&
+      setup.output == ConsoleOutput::brokenPipe) {
+    if (pipe2(brokenPipe, O_CLOEXEC) != 0) {
+      throw std::runtime_error("cannot make a pipe");
+    }
+    close(brokenPipe[0]);
   }
+
+  pid_t child = fork();
+  if (child < 0) {
+    throw std::runtime_error("cannot start " + words[0]);
+  }
+  if (child != 0) {
+    if (brokenPipe[1] >= 0) {
+      close(brokenPipe[1]);
+    }
+    return child;
+  }
+  // The child, perhaps forked beside other threads: system calls only.
+  if (setup.inputDescriptor >= 0) {
+    useDescriptor(setup.inputDescriptor, STDIN_FILENO);
+  } else {
+    moveDescriptor(open(input.c_str(), O_RDONLY), STDIN_FILENO);
+  }
+  if (setup.outputDescriptor >= 0) {
+    useDescriptor(setup.outputDescriptor, STDOUT_FILENO);
+  } else if (!setup.outputFile.empty()) {
+    moveDescriptor(open(output.c_str(), O_WRONLY | O_APPEND), STDOUT_FILENO);
+  } else if (setup.output == ConsoleOutput::captured) {
+    moveDescriptor(open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+                   STDOUT_FILENO);
+  } else if (setup.output == ConsoleOutput::closed) {
+    close(STDOUT_FILENO);
+  } else {
+    useDescriptor(brokenPipe[1], STDOUT_FILENO);
+  }
+  if (setup.errorsDescriptor >= 0) {
+    useDescriptor(setup.errorsDescriptor, STDERR_FILENO);
+  } else {
+    moveDescriptor(open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+                   STDERR_FILENO);
+  }
+  if (setup.addressSpaceLimit != 0) {
+    struct rlimit limit {
+      setup.addressSpaceLimit, setup.addressSpaceLimit
+    };
+    setrlimit(RLIMIT_AS, &limit);
+  }
+  if (chdir(folder.c_str()) != 0) {
+    _exit(127);
+  }
+  execve(argv[0], argv.data(), envp.data());
+  _exit(127);
+}
+
+ProgramRun finishProgram(pid_t child, const RunSetup& setup) {
   ProgramRun run;
-  int wait = waitForProgram(pid, limitSeconds, &run.hung);
-  run.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
-  run.console = output == ConsoleOutput::captured ? readFileBytes(out) : "";
-  run.errors = readFileBytes(err);
+  int wait = waitForProgram(child, setup.limitSeconds, &run.hung);
+  run.signalled = WIFSIGNALED(wait);
+  run.status = run.signalled ? 128 + WTERMSIG(wait) : WEXITSTATUS(wait);
+  fs::path captures = captureFolder(setup);
+  if (setup.outputDescriptor < 0 && setup.outputFile.empty() &&
+      setup.output == ConsoleOutput::captured) {
+    run.console = readBytes(captures / "stdout");
+  }
+  if (setup.errorsDescriptor < 0) {
+    run.errors = readBytes(captures / "stderr");
+  }
   return run;
+}
+
+ProgramRun runProgram(const RunSetup& setup) {
+  return finishProgram(startProgram(setup), setup);
+}
+
+ProgramRun runProgram(const fs::path& program, const fs::path& folder,
+                      const std::string& typed, ConsoleOutput output,
+                      int limitSeconds) {
+  RunSetup setup;
+  setup.program = program;
+  setup.folder = folder;
+  setup.typed = typed;
+  setup.output = output;
+  setup.limitSeconds = limitSeconds;
+  return runProgram(setup);
 }
 
 std::string visibleBytes(const std::string& bytes) {

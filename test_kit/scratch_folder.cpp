@@ -1,4 +1,4 @@
-#include "scratch_folder.h"
+#include "test_kit/scratch_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

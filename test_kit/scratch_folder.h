@@ -1,5 +1,5 @@
-// A fresh, empty folder for one test, and the few file helpers that the
-// companions' tests of real files share.
+// The one home of the tests' scratch folders (a fresh, empty folder for each
+// test) and of the few file helpers that every test of real files shares.
 #pragma once
 
 #include <sys/types.h>

@@ -5,7 +5,7 @@
 # improvement, with each step's time; then the whole run's wall time and
 # peak memory with and without --order. Not a test: numbers, not verdicts.
 # Usage: run_order_benchmark.sh BUILD_DIR [CONTOURS] [WORK_DIR]
-#   BUILD_DIR is the build folder (build/release).
+#   BUILD_DIR is the build folder, configured with -DBUILD_BENCHMARKS=ON.
 set -eu
 build=$1
 contours=${2:-100000}

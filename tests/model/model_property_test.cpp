@@ -17,7 +17,8 @@
 
 #include "model/conversion_model.h"
 #include "model/drawing_generator.h"
-#include "run_program.h"
+#include "test_kit/run_program.h"
+#include "test_kit/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -32,11 +33,8 @@ enum class Delivery { file, pipeInPieces };
 class ModelAgreement : public testing::Test {
  protected:
   void SetUp() override {
-    const testing::TestInfo* test =
-        testing::UnitTest::GetInstance()->current_test_info();
-    folder = fs::path(WHOLE_RUN_FOLDER) / "model" / test->name();
-    fs::remove_all(folder);
-    fs::create_directories(folder / "run");
+    folder = scratchFolder();
+    fs::create_directory(folder / "run");
     // The writer of a pipe whose reader stopped at a Ctrl-Z gets an error,
     // not a signal.
     std::signal(SIGPIPE, SIG_IGN);
@@ -52,7 +50,7 @@ class ModelAgreement : public testing::Test {
     fs::remove(run / "p.dat");
     std::thread writer;
     if (delivery == Delivery::file) {
-      writeFileBytes(run / "p.dxf", drawing);
+      writeBytes(run / "p.dxf", drawing);
     } else {
       ASSERT_EQ(mkfifo((run / "p.dxf").c_str(), 0600), 0);
       writer = std::thread(writeInPieces, run / "p.dxf", drawing, pieceSeed);
@@ -62,12 +60,12 @@ class ModelAgreement : public testing::Test {
       writer.join();
     }
     ModelRun model = runConversionModel(drawing, true);
-    std::string dat = readFileBytes(run / "p.dat");
+    std::string dat = readBytes(run / "p.dat");
     bool agree = !program.hung && program.status == model.status &&
                  program.errors == model.errors && dat == model.records &&
                  program.console == prompts + model.records;
     if (!agree) {
-      writeFileBytes(folder / ("failed-" + label + ".dxf"), drawing);
+      writeBytes(folder / ("failed-" + label + ".dxf"), drawing);
     }
     ASSERT_FALSE(program.hung) << label;
     ASSERT_EQ(program.status, model.status) << label;

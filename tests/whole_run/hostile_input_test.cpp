@@ -10,7 +10,8 @@
 #include <random>
 #include <string>
 
-#include "run_program.h"
+#include "test_kit/run_program.h"
+#include "test_kit/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -24,12 +25,10 @@ const std::string refused = "cannot  open  file  \a";
 
 class HostileInput : public testing::Test {
  protected:
+  // A folder within the scratch folder, so that a name may lead out of it.
   void SetUp() override {
-    const testing::TestInfo* test =
-        testing::UnitTest::GetInstance()->current_test_info();
-    folder = fs::path(WHOLE_RUN_FOLDER) / "hostile" / test->name() / "run";
-    fs::remove_all(folder.parent_path());
-    fs::create_directories(folder);
+    folder = scratchFolder() / "run";
+    fs::create_directory(folder);
   }
   ProgramRun run(const std::string& typed) {
     return runProgram(DXF2DAT_PATH, folder, typed);
@@ -37,11 +36,11 @@ class HostileInput : public testing::Test {
   // Converts `drawing` as p.dxf into p.dat; expects status 0 and the
   // console to show exactly the DAT file's records.
   std::string convert(const std::string& drawing) {
-    writeFileBytes(folder / "p.dxf", drawing);
+    writeBytes(folder / "p.dxf", drawing);
     ProgramRun result = run("p p\n");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.errors, "");
-    std::string dat = readFileBytes(folder / "p.dat");
+    std::string dat = readBytes(folder / "p.dat");
     EXPECT_EQ(result.console, prompts + datPrompt + dat);
     return dat;
   }
@@ -127,17 +126,17 @@ TEST_F(HostileInput, ValueLinesOfThousandsOfDigits) {
 }
 
 TEST_F(HostileInput, NamesWithOddCharacters) {
-  writeFileBytes(folder / "-dash.dxf", entities + line1234);
-  writeFileBytes(folder / "\xC3\xA9t\xE9.dxf", entities + line1234);
+  writeBytes(folder / "-dash.dxf", entities + line1234);
+  writeBytes(folder / "\xC3\xA9t\xE9.dxf", entities + line1234);
   // "../" leads where the user points; a space breaks the word.
   ProgramRun result = run("-dash ../up\n\xC3\xA9t\xE9 my part\n");
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(readFileBytes(folder.parent_path() / "up.dat"),
+  EXPECT_EQ(readBytes(folder.parent_path() / "up.dat"),
             lineRecord(1, 1, 2, 3, 4));
 }
 
 TEST_F(HostileInput, SpaceBreaksTheWord) {
-  writeFileBytes(folder / "my.dxf", entities + line1234);
+  writeBytes(folder / "my.dxf", entities + line1234);
   ProgramRun result = run("my part\n");
   EXPECT_EQ(result.status, 0);
   EXPECT_TRUE(fs::exists(folder / "part.dat"));
@@ -149,7 +148,7 @@ TEST_F(HostileInput, NamesOfThousandsOfCharacters) {
   EXPECT_EQ(result.status, 21);
   EXPECT_EQ(result.console, prompts + refused);
 
-  writeFileBytes(folder / "p.dxf", entities + line1234);
+  writeBytes(folder / "p.dxf", entities + line1234);
   result = run("p " + longName + "\n");
   EXPECT_EQ(result.status, 21);
   EXPECT_EQ(result.console, prompts + datPrompt + refused);
@@ -157,12 +156,12 @@ TEST_F(HostileInput, NamesOfThousandsOfCharacters) {
 
 TEST_F(HostileInput, DatNameThatIsASecondNameOfTheDrawing) {
   std::string drawing = entities + line1234;
-  writeFileBytes(folder / "p.dxf", drawing);
+  writeBytes(folder / "p.dxf", drawing);
   fs::create_hard_link(folder / "p.dxf", folder / "same.dat");
   ProgramRun result = run("p same\n");
   EXPECT_EQ(result.status, 21);
   EXPECT_EQ(result.console, prompts + datPrompt + refused);
-  EXPECT_EQ(readFileBytes(folder / "p.dxf"), drawing);
+  EXPECT_EQ(readBytes(folder / "p.dxf"), drawing);
 }
 
 }  // namespace

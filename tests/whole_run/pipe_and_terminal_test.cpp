@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -15,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "run_program.h"
+#include "test_kit/run_program.h"
+#include "test_kit/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -31,11 +31,7 @@ constexpr int pipeLimitSeconds = 60;
 class PipeAndTerminal : public testing::Test {
  protected:
   void SetUp() override {
-    const testing::TestInfo* test =
-        testing::UnitTest::GetInstance()->current_test_info();
-    folder = fs::path(WHOLE_RUN_FOLDER) / "pipes" / test->name();
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    folder = scratchFolder();
   }
   void TearDown() override {
     for (int descriptor : openDescriptors) {
@@ -81,7 +77,7 @@ TEST_F(PipeAndTerminal, CtrlZEndsThePipeThatIsKeptOpen) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.console, banner + firstRecord);
-  EXPECT_EQ(readFileBytes(folder / "p.dat"), firstRecord);
+  EXPECT_EQ(readBytes(folder / "p.dat"), firstRecord);
 }
 
 // A pseudo-terminal in raw mode, so that the bytes the program writes are
@@ -134,22 +130,14 @@ TEST_F(PipeAndTerminal, TerminalShowsEachRecordAsItIsConverted) {
   openDescriptors.push_back(terminal.controller);
   openDescriptors.push_back(terminal.device);
   int writer = makeDrawingPipe();
-  writeFileBytes(folder / "names", "p p\n");
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  fs::path names = folder / "names";
-  posix_spawn_file_actions_addopen(&actions, 0, names.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, terminal.device, 1);
-  posix_spawn_file_actions_adddup2(&actions, terminal.device, 2);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  std::string path = fs::absolute(DXF2DAT_PATH).string();
-  std::vector<char*> argv{path.data(), nullptr};
-  char* envp[] = {const_cast<char*>("LC_ALL=C"), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(
-      posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp), 0);
-  posix_spawn_file_actions_destroy(&actions);
+  RunSetup setup;
+  setup.program = DXF2DAT_PATH;
+  setup.folder = folder;
+  setup.typed = "p p\n";
+  setup.outputDescriptor = terminal.device;
+  setup.errorsDescriptor = terminal.device;
+  setup.limitSeconds = pipeLimitSeconds;
+  pid_t pid = startProgram(setup);
 
   // The first LINE is on the terminal while the drawing's writer still has
   // the rest to send: the record is not held back for a buffer to fill.
@@ -163,11 +151,10 @@ TEST_F(PipeAndTerminal, TerminalShowsEachRecordAsItIsConverted) {
   EXPECT_EQ(readTerminal(terminal.controller, secondRecord.size()),
             secondRecord);
 
-  bool hung = false;
-  int wait = waitForProgram(pid, pipeLimitSeconds, &hung);
-  EXPECT_FALSE(hung);
-  EXPECT_TRUE(WIFEXITED(wait) && WEXITSTATUS(wait) == 0);
-  EXPECT_EQ(readFileBytes(folder / "p.dat"), firstRecord + secondRecord);
+  ProgramRun run = finishProgram(pid, setup);
+  EXPECT_FALSE(run.hung);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(readBytes(folder / "p.dat"), firstRecord + secondRecord);
 }
 
 }  // namespace

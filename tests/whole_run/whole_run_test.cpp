@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "run_program.h"
+#include "test_kit/run_program.h"
+#include "test_kit/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -20,11 +21,7 @@ const std::string banner =
 class WholeRun : public testing::Test {
  protected:
   void SetUp() override {
-    const testing::TestInfo* test =
-        testing::UnitTest::GetInstance()->current_test_info();
-    folder = fs::path(WHOLE_RUN_FOLDER) / test->name();
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    folder = scratchFolder();
   }
   ProgramRun run(const std::string& typed,
                  ConsoleOutput output = ConsoleOutput::captured) {
@@ -76,10 +73,10 @@ TEST_F(WholeRun, NumbersWidenAt1000AndWrapAfter32767) {
     int number = k <= 32767 ? k : k - 65536;
     expected += lineRecord(number, k);
   }
-  writeFileBytes(folder / "many.dxf", entitiesSection(entities));
+  writeBytes(folder / "many.dxf", entitiesSection(entities));
   ProgramRun result = run("many many\n");
   EXPECT_EQ(result.status, 0);
-  std::string dat = readFileBytes(folder / "many.dat");
+  std::string dat = readBytes(folder / "many.dat");
   EXPECT_EQ(describeDifference(expected, dat), "");
   EXPECT_EQ(result.console, banner + expected);
   EXPECT_NE(dat.find("\r\nL1000= 1000.00000,"), std::string::npos);
@@ -140,31 +137,29 @@ TEST_F(WholeRun, LongOutlinesAcrossManyBufferFills) {
       expected += record;
     }
   }
-  writeFileBytes(folder / "outline.dxf",
-                 entitiesSection(outline + line + outline));
+  writeBytes(folder / "outline.dxf", entitiesSection(outline + line + outline));
   ProgramRun result = run("outline outline\n");
   EXPECT_EQ(result.status, 0);
-  std::string dat = readFileBytes(folder / "outline.dat");
+  std::string dat = readBytes(folder / "outline.dat");
   EXPECT_EQ(describeDifference(expected, dat), "");
   EXPECT_EQ(result.console, banner + expected);
 }
 
 TEST_F(WholeRun, KeepsConvertingWithStandardOutputClosed) {
-  writeFileBytes(folder / "p.dxf", entitiesSection(lineEntity(3)));
+  writeBytes(folder / "p.dxf", entitiesSection(lineEntity(3)));
   ProgramRun result = run("p p\n", ConsoleOutput::closed);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.errors, "");
-  EXPECT_EQ(readFileBytes(folder / "p.dat"), lineRecord(1, 3));
+  EXPECT_EQ(readBytes(folder / "p.dat"), lineRecord(1, 3));
 }
 
 TEST_F(WholeRun, ConsoleReaderGoneLeavesTheDatFileWhole) {
   NumberedLines lines = numberedLines(5000);
-  writeFileBytes(folder / "p.dxf", entitiesSection(lines.entities));
+  writeBytes(folder / "p.dxf", entitiesSection(lines.entities));
   ProgramRun result = run("p p\n", ConsoleOutput::brokenPipe);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.errors, "");
-  EXPECT_EQ(describeDifference(lines.records, readFileBytes(folder / "p.dat")),
-            "");
+  EXPECT_EQ(describeDifference(lines.records, readBytes(folder / "p.dat")), "");
 }
 
 // The overflow comes after the records have filled their buffer more than
@@ -176,13 +171,13 @@ TEST_F(WholeRun, OverflowAfterManyRecordsKeepsEveryEarlierRecord) {
   entities +=
       "  0\r\nLINE\r\n 10\r\n1e400\r\n 20\r\n0\r\n 11\r\n1\r\n 21\r\n2\r\n";
   entities += lineEntity(1);
-  writeFileBytes(folder / "p.dxf", entitiesSection(entities));
+  writeBytes(folder / "p.dxf", entitiesSection(entities));
   ProgramRun result = run("p p\n");
   EXPECT_EQ(result.status, 3);
   EXPECT_EQ(
       result.errors,
       "Floating point error: Overflow.\r\nAbnormal program termination\r\n");
-  EXPECT_EQ(describeDifference(expected, readFileBytes(folder / "p.dat")), "");
+  EXPECT_EQ(describeDifference(expected, readBytes(folder / "p.dat")), "");
   EXPECT_EQ(describeDifference(banner + expected, result.console), "");
 }
 

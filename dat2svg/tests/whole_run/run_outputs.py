@@ -6,9 +6,10 @@ a half-written or temporary file left behind: not when a write or close
 fails, not when the run fails after the output was opened, not when a
 signal ends it. Each check makes its files in a scratch folder of its own.
 
-Usage: run_outputs.py DAT2SVG CLOSE_FAULT_LIBRARY
+Usage: run_outputs.py DAT2SVG FAULT_SHIM
 """
 
+import errno
 import os
 import resource
 import signal
@@ -156,11 +157,14 @@ def limit_file_size():
     signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
 
 
-def check_failures_leave_the_old_picture(dat2svg, fault_library):
+def check_failures_leave_the_old_picture(dat2svg, fault_shim):
     """A run that fails once the output is open, by its input, a write or
-    a close, leaves the existing picture as it was and nothing beside."""
-    fault = dict(os.environ, LD_PRELOAD=fault_library,
-                 ASAN_OPTIONS="verify_asan_link_order=0")
+    a close, leaves the existing picture as it was and nothing beside. The
+    close that fails is the first of a file dat2svg writes (the picture's
+    temporary file), made to fail by the preloaded fault shim."""
+    fault = dict(os.environ, LD_PRELOAD=fault_shim,
+                 ASAN_OPTIONS="verify_asan_link_order=0",
+                 FAULT_CALL="close", FAULT_AT="1", FAULT_ERRNO=str(errno.EIO))
     for how, args, options, message in [
             ("a line too long", ["long.dat", "out.svg"], {},
              b"dat2svg: long.dat:1: a line longer than 65536 bytes: "
@@ -173,14 +177,22 @@ def check_failures_leave_the_old_picture(dat2svg, fault_library):
         scratch = Scratch(dat2svg)
         scratch.write("long.dat", b"x" * 65537 + b"\n")
         scratch.write("out.svg", OLD)
+        # The shim notes the fault it made beside the scratch folder.
+        report = scratch.path + ".fault"
         if "env" in options:
-            options["env"]["DAT2SVG_FAIL_CLOSE"] = scratch.file("out.svg")
+            options["env"]["FAULT_REPORT"] = report
         got = scratch.run(args, **options)
         expect("the old picture kept after %s" % how,
                got.returncode == 2 and got.stderr == message and
                scratch.read("out.svg") == OLD and
                scratch.names() == ["long.dat", "out.svg", "square.dat"],
                "%d %r %r" % (got.returncode, got.stderr, scratch.names()))
+        if "env" in options:
+            made = open(report).read() if os.path.exists(report) else ""
+            expect("the fault made at the close", made == "close 1\n",
+                   repr(made))
+            if os.path.exists(report):
+                os.remove(report)
 
 
 def check_signals_leave_no_temporary_file(dat2svg):
@@ -210,13 +222,13 @@ def check_signals_leave_no_temporary_file(dat2svg):
 
 def main():
     dat2svg = os.path.abspath(sys.argv[1])
-    fault_library = os.path.abspath(sys.argv[2])
+    fault_shim = os.path.abspath(sys.argv[2])
     check_input_is_refused(dat2svg)
     check_folder_is_refused(dat2svg)
     check_fifo_written_in_place(dat2svg)
     check_symlink_followed(dat2svg)
     check_mode_kept(dat2svg)
-    check_failures_leave_the_old_picture(dat2svg, fault_library)
+    check_failures_leave_the_old_picture(dat2svg, fault_shim)
     check_signals_leave_no_temporary_file(dat2svg)
     return 1 if failures else 0
 

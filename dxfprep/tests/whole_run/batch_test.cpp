@@ -3,7 +3,7 @@
 // neither the others nor an output of another drawing.
 #include <gtest/gtest.h>
 
-#include "program_run.h"
+#include "dxfprep_run.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ fs::path folderWithDrawings() {
 
 TEST(WholeRunBatch, OneBadDrawingAmongThree) {
   fs::path folder = folderWithDrawings();
-  RunResult run =
-      runDxfprep(setupIn(folder, {"-o", "out", "a.dxf", "bad.dxf", "c.dxf"}));
+  ProgramRun run =
+      runProgram(setupIn(folder, {"-o", "out", "a.dxf", "bad.dxf", "c.dxf"}));
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.errors,
             "dxfprep: 1/3 a.dxf -> out/a.dat: 1 L, 0 A and 0 C records\n"
@@ -40,7 +40,7 @@ TEST(WholeRunBatch, OneBadDrawingAmongThree) {
 
 TEST(WholeRunBatch, PreparedDrawingsOnRequest) {
   fs::path folder = folderWithDrawings();
-  RunResult run = runDxfprep(
+  ProgramRun run = runProgram(
       setupIn(folder, {"--quiet", "--to", "dxf", "-o", "out/", "c.dxf"}));
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
@@ -72,7 +72,7 @@ TEST(WholeRunBatch, RefusedBeforeAnyDrawing) {
     fs::path folder = folderWithDrawings();
     fs::create_directory(folder / "sub");
     writeBytes(folder / "sub/a.dxf", drawingOf(lineGroups(1)));
-    RunResult run = runDxfprep(setupIn(folder, c.arguments));
+    ProgramRun run = runProgram(setupIn(folder, c.arguments));
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.errors, c.errors);
     EXPECT_TRUE(fs::is_empty(folder / "out"));
@@ -85,8 +85,8 @@ TEST(WholeRunBatch, OutputThatIsAnotherInputIsRefused) {
   fs::path folder = folderWithDrawings();
   writeBytes(folder / "out/a.dat", "made earlier\n");
   fs::create_symlink("out/a.dat", folder / "link.dxf");
-  RunResult run =
-      runDxfprep(setupIn(folder, {"-o", "out", "a.dxf", "link.dxf"}));
+  ProgramRun run =
+      runProgram(setupIn(folder, {"-o", "out", "a.dxf", "link.dxf"}));
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.errors,
             "dxfprep: 1/2 cannot write 'out/a.dat': it is one of the inputs\n"

@@ -7,7 +7,7 @@
 
 #include <thread>
 
-#include "program_run.h"
+#include "dxfprep_run.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST(HostileInput, NestedBlocksMeetTheDefaultBound) {
   size_t insert = drawing.find("INSERT\n", drawing.find("ENTITIES"));
   long insertLine =
       std::count(drawing.begin(), drawing.begin() + insert, '\n') + 1;
-  RunResult run = runDxfprep(setupIn(folder, {"in.dxf", "out.dxf"}));
+  ProgramRun run = runProgram(setupIn(folder, {"in.dxf", "out.dxf"}));
   std::string chain = "'L01'";
   for (int level = 2; level <= 20; ++level) {
     chain += std::string(" > 'L") + (level < 10 ? "0" : "") +
@@ -73,7 +73,7 @@ TEST(HostileInput, EndlessLineFromAPipe) {
   });
   RunSetup setup = setupIn(folder, {"-", "out.dxf"});
   setup.inputDescriptor = ends[0];
-  RunResult run = runDxfprep(setup);
+  ProgramRun run = runProgram(setup);
   close(ends[0]);  // the writer now meets EPIPE
   writer.join();
   sigaction(SIGPIPE, &saved, nullptr);
@@ -99,7 +99,7 @@ TEST(HostileInput, MemoryLimitEndsTheRunWithAMessage) {
   writeBytes(folder / "in.dxf", drawingOf("  0\nLWPOLYLINE\n" + vertices));
   RunSetup setup = setupIn(folder, {"in.dxf", "out.dxf"});
   setup.addressSpaceLimit = 100 << 20;
-  RunResult run = runDxfprep(setup);
+  ProgramRun run = runProgram(setup);
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.errors, "dxfprep: out of memory\n");
   EXPECT_EQ(namesIn(folder), std::vector<std::string>{"in.dxf"});

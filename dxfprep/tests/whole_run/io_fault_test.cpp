@@ -10,7 +10,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "program_run.h"
+#include "dxfprep_run.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ std::string expectedMessage(const Fault& fault, int n,
 
 // Runs with the n-th call of the kind failing; returns whether it failed.
 bool runWithFault(const fs::path& folder, const Fault& fault, int n,
-                  RunResult& result) {
+                  ProgramRun& result) {
   fs::path report = folder.string() + ".fault";
   fs::remove(report);
   RunSetup setup = setupIn(folder, {"--quiet", "input.dxf", "output.dxf"});
@@ -66,7 +66,7 @@ bool runWithFault(const fs::path& folder, const Fault& fault, int n,
   if (fault.shortWrite) {
     setup.environment.push_back("FAULT_SHORT=1");
   }
-  result = runDxfprep(setup);
+  result = runProgram(setup);
   return fs::exists(report);
 }
 
@@ -94,7 +94,7 @@ void tryEveryFaultPoint(bool outputExists) {
       if (outputExists) {
         writeBytes(folder / "output.dxf", earlier);
       }
-      RunResult run;
+      ProgramRun run;
       bool faulted = runWithFault(folder, fault, n, run);
       if (!faulted || survivable(fault)) {
         EXPECT_EQ(run.status, 0) << run.errors;

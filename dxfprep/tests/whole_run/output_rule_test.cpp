@@ -10,7 +10,7 @@
 #include <cstring>
 #include <thread>
 
-#include "program_run.h"
+#include "dxfprep_run.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ TEST(WholeRunOutput, InputIsNeverWritten) {
     if (c.stdoutIsInput) {
       setup.outputFile = folder / "in.dxf";
     }
-    RunResult run = runDxfprep(setup);
+    ProgramRun run = runProgram(setup);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.errors,
               "dxfprep: cannot write '" + c.refused + "': it is the input\n");
@@ -76,7 +76,7 @@ TEST(WholeRunOutput, ReplacedOutputKeepsItsMode) {
     writeBytes(folder / "in.dxf", input);
     writeBytes(folder / "out.dxf", "a drawing made earlier\n");
     chmod((folder / "out.dxf").c_str(), mode);
-    RunResult run = runDxfprep(setupIn(folder, {"in.dxf", "out.dxf"}));
+    ProgramRun run = runProgram(setupIn(folder, {"in.dxf", "out.dxf"}));
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(readBytes(folder / "out.dxf"), prepared);
     EXPECT_EQ(modeOf(folder / "out.dxf") & 07777, mode);
@@ -87,7 +87,7 @@ TEST(WholeRunOutput, NewOutputGetsTheUsualMode) {
   fs::path folder = scratchFolder();
   writeBytes(folder / "in.dxf", input);
   mode_t saved = umask(027);
-  RunResult run = runDxfprep(setupIn(folder, {"in.dxf", "out.dxf"}));
+  ProgramRun run = runProgram(setupIn(folder, {"in.dxf", "out.dxf"}));
   umask(saved);
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(modeOf(folder / "out.dxf") & 07777, 0640u);
@@ -99,7 +99,7 @@ TEST(WholeRunOutput, SymlinkIsFollowedAndKept) {
   fs::create_directory(folder / "parts");
   writeBytes(folder / "parts/real.dxf", "a drawing made earlier\n");
   fs::create_symlink("parts/real.dxf", folder / "out.dxf");
-  RunResult run = runDxfprep(setupIn(folder, {"in.dxf", "out.dxf"}));
+  ProgramRun run = runProgram(setupIn(folder, {"in.dxf", "out.dxf"}));
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, reportFor("out.dxf"));
   EXPECT_TRUE(fs::is_symlink(folder / "out.dxf"));
@@ -113,7 +113,7 @@ TEST(WholeRunOutput, FifoIsWrittenInPlace) {
   ASSERT_EQ(mkfifo((folder / "out.fifo").c_str(), 0600), 0);
   std::string received;
   std::thread reader([&] { received = readBytes(folder / "out.fifo"); });
-  RunResult run = runDxfprep(setupIn(folder, {"in.dxf", "out.fifo"}));
+  ProgramRun run = runProgram(setupIn(folder, {"in.dxf", "out.fifo"}));
   reader.join();
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(received, prepared);
@@ -135,7 +135,7 @@ TEST(WholeRunOutput, CharacterDeviceIsWrittenInPlace) {
   }
   close(probe);
   writeBytes(folder / "in.dxf", input);
-  RunResult run = runDxfprep(setupIn(folder, {"in.dxf", "null"}));
+  ProgramRun run = runProgram(setupIn(folder, {"in.dxf", "null"}));
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, reportFor("null"));
   EXPECT_TRUE(S_ISCHR(modeOf(device)));
@@ -147,9 +147,9 @@ TEST(WholeRunOutput, StandardInputToStandardOutput) {
   writeBytes(folder / "drawing", input);
   RunSetup setup = setupIn(folder, {"-", "-"});
   setup.inputFile = folder / "drawing";
-  RunResult run = runDxfprep(setup);
+  ProgramRun run = runProgram(setup);
   EXPECT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(run.output, prepared);
+  EXPECT_EQ(run.console, prepared);
   EXPECT_EQ(run.errors, reportFor("standard output"));
   EXPECT_EQ(namesIn(folder), std::vector<std::string>{"drawing"});
 }
@@ -159,7 +159,7 @@ TEST(WholeRunOutput, StandardInputErrorsNameIt) {
   writeBytes(folder / "drawing", "  0\nLINE\n");
   RunSetup setup = setupIn(folder, {"-", "out.dxf"});
   setup.inputFile = folder / "drawing";
-  RunResult run = runDxfprep(setup);
+  ProgramRun run = runProgram(setup);
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.errors,
             "dxfprep: standard input: line 2: the file ends without EOF (cut "
@@ -172,7 +172,7 @@ TEST(WholeRunOutput, LongestNameIsWritten) {
   fs::path folder = scratchFolder();
   writeBytes(folder / "in.dxf", input);
   std::string name = std::string(250, 'p') + ".dxf";
-  RunResult run = runDxfprep(setupIn(folder, {"in.dxf", name}));
+  ProgramRun run = runProgram(setupIn(folder, {"in.dxf", name}));
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(readBytes(folder / name), prepared);
   EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"in.dxf", name}));
@@ -197,7 +197,7 @@ TEST(WholeRunOutput, FolderIsRefusedAsOutputAndReportedAsInput) {
     int parts = open((folder / "parts").c_str(), O_RDONLY | O_CLOEXEC);
     RunSetup setup = setupIn(folder, c.arguments);
     setup.inputDescriptor = parts;
-    RunResult run = runDxfprep(setup);
+    ProgramRun run = runProgram(setup);
     close(parts);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.errors, c.errors);

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <thread>
 
-#include "program_run.h"
+#include "dxfprep_run.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST(EndingSignal, LeavesNoTemporaryFile) {
     ASSERT_EQ(mkfifo((folder / "drawing.fifo").c_str(), 0600), 0);
     writeBytes(folder / "out.dxf", earlier);
     RunSetup setup = setupIn(folder, {"drawing.fifo", "out.dxf"});
-    pid_t child = startRun(setup);
+    pid_t child = startProgram(setup);
     // Opening blocks until the run has opened its end.
     int drawing = open((folder / "drawing.fifo").c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(drawing, 0);
@@ -54,7 +54,7 @@ TEST(EndingSignal, LeavesNoTemporaryFile) {
     EXPECT_GE(temporaryFileSize(folder, {"drawing.fifo", "out.dxf"}),
               64 * 1024);
     kill(child, signal);
-    RunResult run = finishRun(child, setup);
+    ProgramRun run = finishProgram(child, setup);
     close(drawing);
     EXPECT_TRUE(run.signalled);
     EXPECT_EQ(run.status, 128 + signal);

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "companion_output/output_file.h"
-#include "scratch_folder.h"
+#include "test_kit/scratch_folder.h"
 
 namespace {
 

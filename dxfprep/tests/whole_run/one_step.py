@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/env python3
 """The DAT file of one run (dxfprep IN OUT.dat) against the two-step path
 (dxfprep IN OUT.dxf, then the converter): the same bytes, for every drawing
 of the golden cases with their options, with and without --order, and for
@@ -14,27 +14,27 @@ import shutil
 import subprocess
 import sys
 
-HERE = pathlib.Path(__file__).parent
+TESTS = pathlib.Path(__file__).parent.parent
 RECORDS = re.compile(r"the DAT file gets ([\d,]+) L, ([\d,]+) A and ([\d,]+) C records")
 
 
 def drawings(work):
     """(name, input, options) for each drawing to try."""
-    for case in sorted((HERE / "golden").iterdir()):
+    for case in sorted((TESTS / "golden").iterdir()):
         source = case / "files" / "input.dxf"
         args = [a for a in (case / "args").read_text().split("\n") if a]
-        # Only the cases that prepare input.dxf into output.dxf and succeed.
-        if (not source.is_file() or args[-2:] != ["input.dxf", "output.dxf"]
+        # Only the cases that prepare input.dxf into output.dxf or
+        # output.dat and succeed.
+        if (not source.is_file() or args[-2:-1] != ["input.dxf"]
+                or args[-1] not in ("output.dxf", "output.dat")
                 or (case / "expected.status").read_text().strip() != "0"):
             continue
         # The report is read, so it must not be silenced.
         yield case.name, source, [a for a in args[:-2] if a not in ("--quiet", "-q")]
-    yield "one-step-overflow", HERE / "golden/one-step-overflow/files/input.dxf", []
-    for case in sorted((HERE / "end_to_end").iterdir()):
-        yield "end_to_end_" + case.name, case / "input.dxf", []
+    yield "one-step-overflow", TESTS / "golden/one-step-overflow/files/input.dxf", []
     for count in (40, 300):
         made = work / f"large_{count}.dxf"
-        subprocess.run([sys.executable, str(HERE.parent / "bench/make_large_drawing.py"),
+        subprocess.run([sys.executable, str(TESTS.parent / "bench/make_large_drawing.py"),
                         str(count), str(made)], check=True, stdout=subprocess.DEVNULL)
         yield made.stem, made, []
 

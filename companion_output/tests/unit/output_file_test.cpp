@@ -9,7 +9,7 @@
 
 #include <thread>
 
-#include "scratch_folder.h"
+#include "test_kit/scratch_folder.h"
 
 namespace {
 

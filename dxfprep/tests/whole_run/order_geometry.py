@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/env python3
 """--order changes the order, the directions and the grouping into polylines,
 never the geometry: the converter's records for the ordered drawing are
 those for the drawing as it stands, up to direction and the splitting of a

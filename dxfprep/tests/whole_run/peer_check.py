@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/env python3
 """Peer check of dxfprep against an independent DXF library (ezdxf).
 
 Generates drawings with ezdxf, runs dxfprep on them and reads input and
@@ -23,7 +23,7 @@ try:
     import ezdxf.math
     from ezdxf.math import Vec3
 except ImportError:
-    print("peer_check: ezdxf is not installed for /usr/bin/python3: skipped")
+    print(f"peer_check: ezdxf is not installed for {sys.executable}: skipped")
     sys.exit(77)
 
 RELATIVE = 1e-9
