@@ -181,7 +181,10 @@ std::vector<double> evenBreaks(double t0, double t1, double step) {
   double direction = t1 >= t0 ? 1 : -1;
   double k =
       direction > 0 ? std::floor(t0 / step) + 1 : std::ceil(t0 / step) - 1;
-  for (;; k += direction) {
+  // At most one break a step: the count is bounded by the range, also where
+  // far out adding one to k no longer changes it.
+  double most = std::fabs(t1 - t0) / step + 2;
+  for (double made = 0; made < most; ++made, k += direction) {
     double t = k * step;
     if (direction * (t1 - t) <= 0) {
       break;

@@ -40,7 +40,8 @@ CurveApproximation approximateCurve(const CurveFunction& curve,
                                     double tolerance);
 
 // Breaks at t0, t1 and every multiple of `step` strictly between them;
-// t1 may be smaller than t0.
+// t1 may be smaller than t0. The range is a few steps (an ellipse's turn at
+// most), which bounds the work.
 std::vector<double> evenBreaks(double t0, double t1, double step);
 
 }  // namespace dxfprep

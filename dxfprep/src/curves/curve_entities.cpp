@@ -20,17 +20,11 @@ MapResult convertEllipse(const Entity& entity, const Affine& placement,
   }
   Vec3 normal = normalized(entity.extrusion());
   Vec3 minor = ratio * cross(normal, major);
-  double t0 = entity.real(41, 0);
-  double t1 = entity.real(42, 2 * pi);
-  while (t1 <= t0) {
-    t1 += 2 * pi;
-  }
-  if (t1 - t0 > 2 * pi) {
-    t1 = t0 + 2 * pi;
-  }
-  return mapper.ellipse(flatten(placement.apply(centre)),
-                        flatten(placement.linear(major)),
-                        flatten(placement.linear(minor)), t0, t1);
+  ParameterRange range =
+      forwardRange(entity.real(41, 0), entity.real(42, 2 * pi));
+  return mapper.ellipse(
+      flatten(placement.apply(centre)), flatten(placement.linear(major)),
+      flatten(placement.linear(minor)), range.start, range.end);
 }
 
 MapResult convertSpline(const Entity& entity, const Affine& placement,

@@ -81,6 +81,10 @@ MapResult PlanarMapper::arc(const Affine& map, Vec3 centre, double radius,
     sink_.arc(flatCentre, radius, startDegrees, endDegrees);
     return {};
   }
+  // Far-out angles within a turn first, so that neither their difference
+  // nor their sums with the turn of the map lose the turn in coarse doubles.
+  startDegrees = withinTurnDegrees(startDegrees);
+  endDegrees = withinTurnDegrees(endDegrees);
   PlaneView view = viewOf(map);
   if (!view.similar) {
     double sweep = normalizedDegrees(endDegrees - startDegrees);
