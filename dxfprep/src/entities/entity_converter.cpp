@@ -12,7 +12,8 @@ EntityConverter::EntityConverter(ShapeSink& sink, Report& report,
                                  const BlockTable& blocks,
                                  const EntitySelection& selection,
                                  double tolerance, long long maxEntities)
-    : budget_(sink, maxEntities, openBlocks_),
+    : finite_(sink, openBlocks_),
+      budget_(finite_, maxEntities, openBlocks_),
       report_(report),
       blocks_(blocks),
       selection_(selection),
@@ -23,6 +24,7 @@ EntityConverter::EntityConverter(ShapeSink& sink, Report& report,
 void EntityConverter::convert(const Entity& entity, EntitySource& source,
                               const DrawContext& context) {
   budget_.setLine(entity.line);
+  finite_.setEntity(entity.name, entity.line);
   try {
     dispatch(entity, source, context);
   } catch (const CurveError& error) {
@@ -77,6 +79,7 @@ void EntityConverter::listEntity(const std::string& layer,
 void EntityConverter::finish(const MlineStyles& styles) {
   for (const WaitingMline& waiting : waitingMlines_) {
     budget_.setLine(waiting.entity.line);
+    finite_.setEntity("MLINE", waiting.entity.line);
     listEntity(waiting.layer, "MLINE");
     MapResult result =
         drawMline(waiting.entity, styles, waiting.placement, mapper_);

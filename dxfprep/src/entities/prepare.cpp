@@ -1,5 +1,7 @@
 #include "entities/prepare.h"
 
+#include <cmath>
+
 #include "base/dxf_error.h"
 #include "dxf/block_table.h"
 #include "dxf/entity.h"
@@ -43,6 +45,11 @@ double coordinateFactor(const PrepareOptions& options,
   double factor = options.scale;
   if (options.units) {
     factor *= unitFactor(facts.drawingUnits, *options.units);
+  }
+  if (!std::isfinite(factor)) {
+    throw DxfError(
+        "--scale and --units together multiply every coordinate by more "
+        "than the range of a double");
   }
   return factor;
 }
