@@ -35,7 +35,7 @@ class EntityConverter {
  public:
   EntityConverter(ShapeSink& sink, Report& report, const BlockTable& blocks,
                   const EntitySelection& selection, double tolerance,
-                  long long maxEntities);
+                  long long maxEntities, long long maxSegments);
 
   // Converts the entity; entities that belong to it (a POLYLINE's vertices,
   // an INSERT's attributes) are taken from the source.

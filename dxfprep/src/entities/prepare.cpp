@@ -76,7 +76,7 @@ DrawingFacts prepareDrawing(LineReader& lines, ShapeSink& sink, Report& report,
   MlineStyles mlineStyles;
   EntitySelection selection(options.selection, facts.layers);
   EntityConverter converter(sink, report, blocks, selection, options.tolerance,
-                            options.maxEntities);
+                            options.maxEntities, options.maxSegments);
   if (options.listing) {
     converter.listTo(*options.listing);
   }
