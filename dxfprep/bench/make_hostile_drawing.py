@@ -10,6 +10,16 @@
   make_hostile_drawing.py long-line BYTES OUT
       a drawing whose second line is BYTES long and has no line feed (OUT
       may be - for standard output).
+  make_hostile_drawing.py far-ellipse START END OUT
+      one ELLIPSE (a circle of radius 10) from parameter START to END.
+  make_hostile_drawing.py scaled-insert SCALE OUT
+      an INSERT scaled by SCALE in x of a block holding a LINE 10 long.
+  make_hostile_drawing.py line X Y OUT
+      one LINE from the origin to (X, Y).
+  make_hostile_drawing.py splines COUNT SIZE OUT
+      COUNT cubic SPLINEs of five control points spread over SIZE.
+  make_hostile_drawing.py ellipses BYTES AXIS RATIO OUT
+      as many ELLIPSEs with major axis AXIS as fit in BYTES.
 """
 import sys
 
@@ -41,6 +51,48 @@ def ellipse(centre, axis):
                  (0, "ENDSEC"), (0, "EOF"))
 
 
+def far_ellipse(start, end):
+    return pairs((0, "SECTION"), (2, "ENTITIES"), (0, "ELLIPSE"), (10, 0),
+                 (20, 0), (11, 10), (21, 0), (40, 1), (41, start), (42, end),
+                 (0, "ENDSEC"), (0, "EOF"))
+
+
+def scaled_insert(scale):
+    return pairs((0, "SECTION"), (2, "BLOCKS"), (0, "BLOCK"), (2, "PART"),
+                 (10, 0), (20, 0), (0, "LINE"), (10, 0), (20, 0), (11, 10),
+                 (21, 0), (0, "ENDBLK"), (0, "ENDSEC"), (0, "SECTION"),
+                 (2, "ENTITIES"), (0, "INSERT"), (2, "PART"), (10, 0),
+                 (20, 0), (41, scale), (0, "ENDSEC"), (0, "EOF"))
+
+
+def line(x, y):
+    return pairs((0, "SECTION"), (2, "ENTITIES"), (0, "LINE"), (10, 0),
+                 (20, 0), (11, x), (21, y), (0, "ENDSEC"), (0, "EOF"))
+
+
+def splines(count, size):
+    # The mutated control points of the benchmark's spline: far out, the
+    # tolerance is raised to the floor of the doubles there, some 10^-15 of
+    # the curve's size, which takes some 10^5 segments.
+    shape = [(0, 0), (0.2, 0.5), (0.5, -0.3), (0.8, 0.4), (1, 0)]
+    knots = [0, 0, 0, 0, 1, 2, 2, 2, 2]
+    entity = pairs((0, "SPLINE"), (70, 8), (71, 3), (72, len(knots)),
+                   (73, len(shape)), *[(40, k) for k in knots])
+    for x, y in shape:
+        entity += pairs((10, f"{x * size:g}"), (20, f"{y * size:g}"))
+    return (pairs((0, "SECTION"), (2, "ENTITIES")) + entity * count +
+            pairs((0, "ENDSEC"), (0, "EOF")))
+
+
+def ellipses(size, axis, ratio):
+    entity = pairs((0, "ELLIPSE"), (10, 0), (20, 0), (11, axis), (21, 0),
+                   (40, ratio))
+    frame = pairs((0, "SECTION"), (2, "ENTITIES")), pairs((0, "ENDSEC"),
+                                                          (0, "EOF"))
+    count = (size - len(frame[0]) - len(frame[1])) // len(entity)
+    return frame[0] + entity * count + frame[1]
+
+
 def main():
     kind, *values, out = sys.argv[1:]
     with (sys.stdout if out == "-" else open(out, "w")) as file:
@@ -55,6 +107,16 @@ def main():
             while left > 0:
                 file.write(chunk[:min(left, len(chunk))])
                 left -= len(chunk)
+        elif kind == "far-ellipse":
+            file.write(far_ellipse(values[0], values[1]))
+        elif kind == "scaled-insert":
+            file.write(scaled_insert(values[0]))
+        elif kind == "line":
+            file.write(line(values[0], values[1]))
+        elif kind == "splines":
+            file.write(splines(int(values[0]), float(values[1])))
+        elif kind == "ellipses":
+            file.write(ellipses(int(values[0]), values[1], values[2]))
         else:
             sys.exit(f"unknown kind {kind}")
 

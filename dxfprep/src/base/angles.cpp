@@ -65,4 +65,34 @@ bool isFullTurn(double start, double end) {
   return b <= -180 && b + 360.0 == a;
 }
 
+double withinTurnDegrees(double degrees) {
+  return std::fabs(degrees) < 360 ? degrees : std::fmod(degrees, 360.0);
+}
+
+ParameterRange forwardRange(double t0, double t1) {
+  // Both within a turn of zero, as drawings have them: the end lies at most
+  // three turns behind, and the turns are added one at a time, so that the
+  // numbers are the drawing's own or exactly those sums.
+  if (std::fabs(t0) <= fullTurn && std::fabs(t1) <= fullTurn) {
+    for (int turns = 0; turns < 3 && t1 <= t0; ++turns) {
+      t1 += fullTurn;
+    }
+    if (t1 - t0 > fullTurn) {
+      t1 = t0 + fullTurn;
+    }
+    return {t0, t1};
+  }
+  // Either far out: the sweep taken modulo a turn into (0, turn] (fmod is
+  // exact), from the start within a turn of zero. A difference beyond the
+  // range of a double is many turns.
+  double start = std::fabs(t0) <= fullTurn ? t0 : std::fmod(t0, fullTurn);
+  double sweep = t1 - t0;
+  if (!std::isfinite(sweep)) {
+    sweep = fullTurn;
+  } else if (sweep <= 0) {
+    sweep = std::fmod(sweep, fullTurn) + fullTurn;
+  }
+  return {start, start + std::fmin(sweep, fullTurn)};
+}
+
 }  // namespace dxfprep

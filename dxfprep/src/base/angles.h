@@ -5,6 +5,7 @@
 namespace dxfprep {
 
 inline constexpr double pi = 3.14159265358979323846;
+inline constexpr double fullTurn = 2 * pi;
 
 // Cosine and sine of an angle in degrees, exact at multiples of 90 degrees so
 // that a quarter turn maps whole numbers onto whole numbers.
@@ -26,5 +27,22 @@ double normalizedDegrees(double degrees);
 // and 360.0000001), is an arc of its own; no rounding makes two angles
 // equal here.
 bool isFullTurn(double start, double end);
+
+// An angle in degrees of a turn or more brought within a turn of zero (by
+// fmod, exactly: the same angle); one within a turn is kept as it is.
+double withinTurnDegrees(double degrees);
+
+// The range of a periodic curve's parameter (radians) from t0 forwards to
+// t1, as an ellipse runs: where t1 does not lie after t0, whole turns are
+// added to it; a range of more than a turn is one turn. Where either lies
+// more than a turn from zero the range is worked out, never counted: the
+// start is brought within a turn of zero by whole turns (fmod, exactly) and
+// the sweep taken modulo a turn, so that far out neither the sums nor the
+// points of the curve lose the turn in the coarse doubles there.
+struct ParameterRange {
+  double start;
+  double end;
+};
+ParameterRange forwardRange(double t0, double t1);
 
 }  // namespace dxfprep

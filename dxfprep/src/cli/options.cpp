@@ -43,6 +43,8 @@ const char* const usage =
     "  --max-entities N   refuse a drawing whose output would hold more than\n"
     "                     N entities, each polyline vertex counted as one\n"
     "                     (default 10000000)\n"
+    "  --max-segments N   refuse a curve whose approximation would need more\n"
+    "                     than N segments (default 10000)\n"
     "  --order            write the linework as contours (ends that meet are\n"
     "                     joined), each after the contours inside it, in an\n"
     "                     order that keeps the moves between them short\n"
@@ -249,6 +251,17 @@ bool Parser::option(const std::string& argument) {
                   *text + "'");
     }
     c.maxEntities = *count;
+  } else if (isOption(argument, "--max-segments")) {
+    std::optional<std::string> text = value("--max-segments");
+    if (!text) {
+      return false;
+    }
+    std::optional<long long> count = parseCount(*text);
+    if (!count) {
+      return fail("--max-segments needs a positive whole number, not '" +
+                  *text + "'");
+    }
+    c.maxSegments = *count;
   } else if (argument == "--order" || argument == "--order=any-start") {
     c.order = true;
     c.anyStart = argument != "--order";

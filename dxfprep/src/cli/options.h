@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "curves/curve_approx.h"
 #include "dxf/drawing_units.h"
 #include "entities/entity_selection.h"
 
@@ -22,6 +23,7 @@ struct CommandLine {
   bool strict = false;
   double tolerance = 0.001;
   long long maxEntities = 10'000'000;
+  long long maxSegments = defaultMostSegments;
   bool order = false;
   bool anyStart = false;
   double join = 1e-5;

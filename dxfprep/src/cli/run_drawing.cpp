@@ -30,6 +30,7 @@ PrepareOptions prepareOptions(const CommandLine& commandLine) {
   PrepareOptions options;
   options.tolerance = commandLine.tolerance;
   options.maxEntities = commandLine.maxEntities;
+  options.maxSegments = commandLine.maxSegments;
   options.selection = commandLine.selection;
   options.scale = commandLine.scale;
   options.units = commandLine.units;

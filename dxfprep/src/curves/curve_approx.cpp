@@ -60,8 +60,12 @@ std::string toleranceText(double tolerance) {
 
 class Approximator {
  public:
-  Approximator(const CurveFunction& curve, double tolerance)
-      : curve_(curve), tolerance_(tolerance), allowed_(tolerance / 2) {}
+  Approximator(const CurveFunction& curve, double tolerance,
+               long long mostSegments)
+      : curve_(curve),
+        tolerance_(tolerance),
+        allowed_(tolerance / 2),
+        mostSegments_(mostSegments) {}
 
   void piece(double t0, double t1, Vec2 start, Vec2 end, int depth) {
     double middle = (t0 + t1) / 2;
@@ -72,13 +76,13 @@ class Approximator {
           curve_(t0 + (t1 - t0) * k / (samplesPerPiece + 1));
     }
     if (fitsChord(samples, start, end)) {
-      add({start, 0});
+      addSegment({start, 0});
       return;
     }
     double bulge = bulgeThrough(start, mid, end);
     if (std::fabs(bulge) <= largestBulge &&
         fitsArc(samples, start, end, bulge)) {
-      add({start, bulge});
+      addSegment({start, bulge});
       return;
     }
     if (depth >= deepestSplit) {
@@ -89,12 +93,13 @@ class Approximator {
     piece(middle, t1, mid, end, depth + 1);
   }
 
-  void add(PolyVertex vertex) {
-    if (vertices_.size() == mostSegments) {
-      throw CurveError("more than " + std::to_string(mostSegments) +
+  // The segment that starts at the vertex.
+  void addSegment(PolyVertex vertex) {
+    if (static_cast<long long>(vertices_.size()) >= mostSegments_) {
+      throw CurveError("more than " + std::to_string(mostSegments_) +
                        " segments would be needed to stay within the "
                        "tolerance " +
-                       toleranceText(tolerance_));
+                       toleranceText(tolerance_) + " (--max-segments)");
     }
     vertices_.push_back(vertex);
   }
@@ -131,6 +136,7 @@ class Approximator {
   const CurveFunction& curve_;
   double tolerance_;
   double allowed_;
+  long long mostSegments_;
 };
 
 double largestCoordinate(Vec2 point) {
@@ -160,19 +166,19 @@ double toleranceFloor(const CurveFunction& curve,
 
 CurveApproximation approximateCurve(const CurveFunction& curve,
                                     const std::vector<double>& breaks,
-                                    double tolerance) {
+                                    double tolerance, long long mostSegments) {
   if (breaks.size() < 2) {
     return {{}, tolerance};
   }
   tolerance = std::fmax(tolerance, toleranceFloor(curve, breaks));
-  Approximator approximator(curve, tolerance);
+  Approximator approximator(curve, tolerance, mostSegments);
   Vec2 start = curve(breaks.front());
   for (size_t i = 0; i + 1 < breaks.size(); ++i) {
     Vec2 end = curve(breaks[i + 1]);
     approximator.piece(breaks[i], breaks[i + 1], start, end, 0);
     start = end;
   }
-  approximator.add({start, 0});
+  approximator.vertices_.push_back({start, 0});  // the end of the last
   return {std::move(approximator.vertices_), tolerance};
 }
 
@@ -181,7 +187,10 @@ std::vector<double> evenBreaks(double t0, double t1, double step) {
   double direction = t1 >= t0 ? 1 : -1;
   double k =
       direction > 0 ? std::floor(t0 / step) + 1 : std::ceil(t0 / step) - 1;
-  for (;; k += direction) {
+  // At most one break a step: the count is bounded by the range, also where
+  // far out adding one to k no longer changes it.
+  double most = std::fabs(t1 - t0) / step + 2;
+  for (double made = 0; made < most; ++made, k += direction) {
     double t = k * step;
     if (direction * (t1 - t) <= 0) {
       break;

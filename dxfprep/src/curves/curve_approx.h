@@ -32,15 +32,21 @@ struct CurveApproximation {
 // A tolerance finer than floorSpacings times the spacing of doubles at the
 // curve's coordinates cannot be told from rounding; it is raised to that
 // floor, and the result says so. A curve that would need more than
-// mostSegments segments, or halving beyond any use, throws CurveError.
+// mostSegments segments, or halving beyond any use, throws CurveError; the
+// work is bounded by the segments made, so the bound bounds the time too.
+// The default lies far above what the curves of real drawings need at the
+// default tolerance (a few hundred at most), and far below what a curve
+// whose tolerance is raised to the floor of its coordinates takes (some
+// hundred thousand).
 inline constexpr double floorSpacings = 16;
-inline constexpr size_t mostSegments = 1'000'000;
+inline constexpr long long defaultMostSegments = 10'000;
 CurveApproximation approximateCurve(const CurveFunction& curve,
                                     const std::vector<double>& breaks,
-                                    double tolerance);
+                                    double tolerance, long long mostSegments);
 
 // Breaks at t0, t1 and every multiple of `step` strictly between them;
-// t1 may be smaller than t0.
+// t1 may be smaller than t0. The range is a few steps (an ellipse's turn at
+// most), which bounds the work.
 std::vector<double> evenBreaks(double t0, double t1, double step);
 
 }  // namespace dxfprep

@@ -20,21 +20,15 @@ MapResult convertEllipse(const Entity& entity, const Affine& placement,
   }
   Vec3 normal = normalized(entity.extrusion());
   Vec3 minor = ratio * cross(normal, major);
-  double t0 = entity.real(41, 0);
-  double t1 = entity.real(42, 2 * pi);
-  while (t1 <= t0) {
-    t1 += 2 * pi;
-  }
-  if (t1 - t0 > 2 * pi) {
-    t1 = t0 + 2 * pi;
-  }
-  return mapper.ellipse(flatten(placement.apply(centre)),
-                        flatten(placement.linear(major)),
-                        flatten(placement.linear(minor)), t0, t1);
+  ParameterRange range =
+      forwardRange(entity.real(41, 0), entity.real(42, 2 * pi));
+  return mapper.ellipse(
+      flatten(placement.apply(centre)), flatten(placement.linear(major)),
+      flatten(placement.linear(minor)), range.start, range.end);
 }
 
 MapResult convertSpline(const Entity& entity, const Affine& placement,
-                        PlanarMapper& mapper, double tolerance) {
+                        PlanarMapper& mapper) {
   BSpline spline = readSpline(entity);
   // Affine maps and the view from above commute with B-spline evaluation:
   // placing the control points places the curve.
@@ -48,7 +42,7 @@ MapResult convertSpline(const Entity& entity, const Affine& placement,
     return evaluate(spline, points, t, scratch);
   };
   std::vector<double> breaks = spline.spans();
-  CurveApproximation approximation = approximateCurve(curve, breaks, tolerance);
+  CurveApproximation approximation = mapper.approximate(curve, breaks);
   const std::vector<PolyVertex>& vertices = approximation.vertices;
   bool closed = vertices.size() > 2 &&
                 length(vertices.front().point - vertices.back().point) == 0;
@@ -56,7 +50,7 @@ MapResult convertSpline(const Entity& entity, const Affine& placement,
 }
 
 MapResult convertHelix(const Entity& entity, const Affine& placement,
-                       PlanarMapper& mapper, double tolerance) {
+                       PlanarMapper& mapper) {
   // The helix's own groups reuse the codes of control points (10) and
   // knots (40); they start with the subclass marker or, without one, with
   // the version (90), which a spline has not.
@@ -67,7 +61,7 @@ MapResult convertHelix(const Entity& entity, const Affine& placement,
                (group.code == 100 && group.trimmedValue() == "AcDbHelix");
       });
   spline.groups.erase(helixPart, spline.groups.end());
-  return convertSpline(spline, placement, mapper, tolerance);
+  return convertSpline(spline, placement, mapper);
 }
 
 }  // namespace dxfprep

@@ -81,6 +81,10 @@ MapResult PlanarMapper::arc(const Affine& map, Vec3 centre, double radius,
     sink_.arc(flatCentre, radius, startDegrees, endDegrees);
     return {};
   }
+  // Far-out angles within a turn first, so that neither their difference
+  // nor their sums with the turn of the map lose the turn in coarse doubles.
+  startDegrees = withinTurnDegrees(startDegrees);
+  endDegrees = withinTurnDegrees(endDegrees);
   PlaneView view = viewOf(map);
   if (!view.similar) {
     double sweep = normalizedDegrees(endDegrees - startDegrees);
@@ -165,8 +169,7 @@ double PlanarMapper::appendArcSegment(const Affine& map,
   CurveFunction curve = [&](double t) {
     return flatCentre + std::cos(t) * axisU + std::sin(t) * axisV;
   };
-  CurveApproximation piece =
-      approximateCurve(curve, evenBreaks(t0, t1, pi / 2), tolerance_);
+  CurveApproximation piece = approximate(curve, evenBreaks(t0, t1, pi / 2));
   piece.vertices.pop_back();  // the next segment starts there
   flat.insert(flat.end(), piece.vertices.begin(), piece.vertices.end());
   return piece.tolerance;
@@ -178,8 +181,7 @@ MapResult PlanarMapper::ellipse(Vec2 centre, Vec2 axisU, Vec2 axisV, double t0,
     return centre + std::cos(t) * axisU + std::sin(t) * axisV;
   };
   bool full = std::fabs(t1 - t0) >= 2 * pi;
-  return approximation(
-      approximateCurve(curve, evenBreaks(t0, t1, pi / 2), tolerance_), full);
+  return approximation(approximate(curve, evenBreaks(t0, t1, pi / 2)), full);
 }
 
 MapResult PlanarMapper::approximation(CurveApproximation curve, bool closed) {

@@ -32,11 +32,12 @@ bool isNearlyStraight(Vec2 a, Vec2 b, double bulge, double tolerance);
 // Takes circles, arcs and polylines drawn in a plane through an affine map
 // into the flat world. Where the map keeps circles circular (a rotation,
 // uniform scale or mirror seen from above) they stay exact; elsewhere a
-// circle shows as an ellipse, approximated within the tolerance.
+// circle shows as an ellipse, approximated within the tolerance, in at
+// most `mostSegments` segments a curve.
 class PlanarMapper {
  public:
-  PlanarMapper(ShapeSink& sink, double tolerance)
-      : sink_(sink), tolerance_(tolerance) {}
+  PlanarMapper(ShapeSink& sink, double tolerance, long long mostSegments)
+      : sink_(sink), tolerance_(tolerance), mostSegments_(mostSegments) {}
 
   MapResult circle(const Affine& map, Vec3 centre, double radius);
   MapResult arc(const Affine& map, Vec3 centre, double radius,
@@ -49,6 +50,11 @@ class PlanarMapper {
   MapResult ellipse(Vec2 centre, Vec2 axisU, Vec2 axisV, double t0, double t1);
   // Writes an approximation made elsewhere.
   MapResult approximation(CurveApproximation curve, bool closed);
+  // The approximation of a curve within the tolerance and the bound.
+  CurveApproximation approximate(const CurveFunction& curve,
+                                 const std::vector<double>& breaks) const {
+    return approximateCurve(curve, breaks, tolerance_, mostSegments_);
+  }
 
  private:
   // Returns the tolerance that was met.
@@ -60,6 +66,7 @@ class PlanarMapper {
 
   ShapeSink& sink_;
   double tolerance_;
+  long long mostSegments_;
 };
 
 // How an affine map acts on the XY plane of its source, seen from above.

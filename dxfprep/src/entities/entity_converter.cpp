@@ -12,18 +12,21 @@ namespace dxfprep {
 EntityConverter::EntityConverter(ShapeSink& sink, Report& report,
                                  const BlockTable& blocks,
                                  const EntitySelection& selection,
-                                 double tolerance, long long maxEntities)
-    : budget_(sink, maxEntities, openBlocks_),
+                                 double tolerance, long long maxEntities,
+                                 long long maxSegments)
+    : finite_(sink, openBlocks_),
+      budget_(finite_, maxEntities, openBlocks_),
       report_(report),
       blocks_(blocks),
       selection_(selection),
       counter_(blocks, selection),
       tolerance_(tolerance),
-      mapper_(budget_, tolerance) {}
+      mapper_(budget_, tolerance, maxSegments) {}
 
 void EntityConverter::convert(const Entity& entity, EntitySource& source,
                               const DrawContext& context) {
   budget_.setLine(entity.line);
+  finite_.setEntity(entity.name, entity.line);
   try {
     dispatch(entity, source, context);
   } catch (const CurveError& error) {
@@ -78,9 +81,15 @@ void EntityConverter::listEntity(const std::string& layer,
 void EntityConverter::finish(const MlineStyles& styles) {
   for (const WaitingMline& waiting : waitingMlines_) {
     budget_.setLine(waiting.entity.line);
+    finite_.setEntity("MLINE", waiting.entity.line);
     listEntity(waiting.layer, "MLINE");
-    MapResult result =
-        drawMline(waiting.entity, styles, waiting.placement, mapper_);
+    MapResult result;
+    try {
+      result = drawMline(waiting.entity, styles, waiting.placement, mapper_);
+    } catch (const CurveError& error) {
+      throw errorAtLine(waiting.entity.line,
+                        std::string("MLINE: ") + error.what());
+    }
     record("MLINE", result, false);
   }
   waitingMlines_.clear();
@@ -174,9 +183,9 @@ void EntityConverter::convertCurve(const Entity& entity,
   if (entity.name == "ELLIPSE") {
     result = convertEllipse(entity, placement, mapper_);
   } else if (entity.name == "HELIX") {
-    result = convertHelix(entity, placement, mapper_, tolerance_);
+    result = convertHelix(entity, placement, mapper_);
   } else {
-    result = convertSpline(entity, placement, mapper_, tolerance_);
+    result = convertSpline(entity, placement, mapper_);
   }
   record(entity.name, result, false);
 }

@@ -10,6 +10,7 @@
 #include "entities/block_count.h"
 #include "entities/entity_budget.h"
 #include "entities/entity_selection.h"
+#include "entities/finite_output.h"
 #include "entities/layer_listing.h"
 #include "entities/mline.h"
 #include "entities/report.h"
@@ -28,12 +29,13 @@ struct DrawContext {
 // world coordinates, and counts what became of it. The selection decides
 // which entities are drawn. The output holds at most `maxEntities` entities
 // and vertices: an INSERT that would pass the bound is refused before it is
-// drawn, naming the blocks it nests.
+// drawn, naming the blocks it nests. No number that is not finite reaches
+// the output.
 class EntityConverter {
  public:
   EntityConverter(ShapeSink& sink, Report& report, const BlockTable& blocks,
                   const EntitySelection& selection, double tolerance,
-                  long long maxEntities);
+                  long long maxEntities, long long maxSegments);
 
   // Converts the entity; entities that belong to it (a POLYLINE's vertices,
   // an INSERT's attributes) are taken from the source.
@@ -76,6 +78,7 @@ class EntityConverter {
   void listEntity(const std::string& layer, const std::string& kind);
 
   std::vector<std::string> openBlocks_;  // the chain of blocks being drawn
+  FiniteOutput finite_;
   EntityBudget budget_;
   Report& report_;
   const BlockTable& blocks_;

@@ -74,7 +74,8 @@ void LayerListing::line(Vec2 start, Vec2 end) {
 
 void LayerListing::arc(Vec2, double radius, double startDegrees,
                        double endDegrees) {
-  double sweep = normalizedDegrees(endDegrees - startDegrees);
+  double sweep = normalizedDegrees(withinTurnDegrees(endDegrees) -
+                                   withinTurnDegrees(startDegrees));
   if (sweep == 0) {
     sweep = 360;  // the record runs from its start point round to it
   }

@@ -1,5 +1,7 @@
 #include "entities/prepare.h"
 
+#include <cmath>
+
 #include "base/dxf_error.h"
 #include "dxf/block_table.h"
 #include "dxf/entity.h"
@@ -67,6 +69,11 @@ double coordinateFactor(const PrepareOptions& options,
   if (options.units) {
     factor *= unitFactor(facts.drawingUnits, *options.units);
   }
+  if (!std::isfinite(factor)) {
+    throw DxfError(
+        "--scale and --units together multiply every coordinate by more "
+        "than the range of a double");
+  }
   return factor;
 }
 
@@ -92,7 +99,7 @@ DrawingFacts prepareDrawing(LineReader& lines, ShapeSink& sink, Report& report,
   MlineStyles mlineStyles;
   EntitySelection selection(options.selection, facts.layers);
   EntityConverter converter(sink, report, blocks, selection, options.tolerance,
-                            options.maxEntities);
+                            options.maxEntities, options.maxSegments);
   if (options.listing) {
     converter.listTo(*options.listing);
   }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "base/shapes.h"
+#include "curves/curve_approx.h"
 #include "dxf/drawing_units.h"
 #include "dxf/layer_table.h"
 #include "dxf/line_reader.h"
@@ -18,6 +19,8 @@ struct PrepareOptions {
   // The most entities the output may hold, each polyline vertex counted as
   // one entity.
   long long maxEntities = 10'000'000;
+  // The most segments the approximation of one curve may make.
+  long long maxSegments = defaultMostSegments;
   SelectionOptions selection;
   double scale = 1;            // every coordinate multiplied by it
   std::optional<Units> units;  // and taken from the drawing's units to these

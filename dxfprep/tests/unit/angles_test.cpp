@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -38,6 +39,43 @@ TEST(FullTurn, OnlyAnglesEqualModulo360AreAFullTurn) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(isFullTurn(c.start, c.end), c.full) << c.start << " to " << c.end;
+  }
+}
+
+
+using dxfprep::forwardRange;
+using dxfprep::ParameterRange;
+using dxfprep::pi;
+
+// The plain rule, as a loop: turns added to the end one at a time until it
+// lies after the start, a range of more than a turn cut to one. It ends only
+// for values a few turns apart, as these are.
+ParameterRange byAddingTurns(double t0, double t1) {
+  while (t1 <= t0) {
+    t1 += 2 * pi;
+  }
+  if (t1 - t0 > 2 * pi) {
+    t1 = t0 + 2 * pi;
+  }
+  return {t0, t1};
+}
+
+// Within a turn of zero the range is the loop's, to the last bit.
+TEST(ForwardRange, WithinATurnIsThePlainRule) {
+  std::vector<double> values{
+      0,   pi / 2, pi,  3 * pi / 2, 2 * pi, -2 * pi, 0.5,
+      4.0, 5.5,    1.0, -pi / 3,    1e-300, -1e-300, std::nextafter(2 * pi, 0)};
+  for (int k = -62; k <= 62; ++k) {
+    values.push_back(k * 0.1);
+  }
+  for (double t0 : values) {
+    for (double t1 : values) {
+      ParameterRange plain = byAddingTurns(t0, t1);
+      ParameterRange range = forwardRange(t0, t1);
+      SCOPED_TRACE(std::to_string(t0) + " " + std::to_string(t1));
+      EXPECT_EQ(range.start, plain.start);
+      EXPECT_EQ(range.end, plain.end);
+    }
   }
 }
 

@@ -41,24 +41,54 @@ TEST(CurveApproximation, ToleranceFinerThanTheCoordinatesCarryIsRaised) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.centreX) + " " + std::to_string(c.asked));
     dxfprep::CurveApproximation result = approximateCurve(
-        circle(c.centreX, c.radius), evenBreaks(0, 2 * pi, pi / 2), c.asked);
+        circle(c.centreX, c.radius), evenBreaks(0, 2 * pi, pi / 2), c.asked,
+        dxfprep::defaultMostSegments);
     EXPECT_EQ(result.tolerance, c.met);
     EXPECT_GE(result.vertices.size(), 5u);
   }
 }
 
-// 160 000 wiggles, each needing several arcs: more than the bound allows.
-TEST(CurveApproximation, CurveNeedingTooManySegmentsIsRefused) {
+// The bound is exact: a straight line split at five breaks makes one
+// segment a piece, five in all, which a bound of five allows and one of four
+// refuses; 160 000 wiggles, each needing several arcs, pass the default.
+TEST(CurveApproximation, CurveNeedingMoreSegmentsThanTheBoundIsRefused) {
+  CurveFunction straight = [](double t) { return Vec2{t, 2 * t}; };
   CurveFunction wiggles = [](double t) {
     return Vec2{t, 0.01 * std::sin(1e3 * t)};
   };
-  try {
-    approximateCurve(wiggles, {0, 1000}, 1e-6);
-    ADD_FAILURE() << "no error";
-  } catch (const dxfprep::CurveError& error) {
-    EXPECT_STREQ(error.what(),
-                 "more than 1000000 segments would be needed to stay within "
-                 "the tolerance 1e-06");
+  struct Case {
+    const CurveFunction* curve;
+    std::vector<double> breaks;
+    double tolerance;
+    long long bound;
+    const char* error;  // nullptr: the curve is approximated
+  };
+  const Case cases[] = {
+      {&straight, {0, 1, 2, 3, 4, 5}, 0.001, 5, nullptr},
+      {&straight,
+       {0, 1, 2, 3, 4, 5},
+       0.001,
+       4,
+       "more than 4 segments would be needed to stay within the tolerance "
+       "0.001 (--max-segments)"},
+      {&wiggles,
+       {0, 1000},
+       1e-6,
+       dxfprep::defaultMostSegments,
+       "more than 10000 segments would be needed to stay within the "
+       "tolerance 1e-06 (--max-segments)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bound);
+    try {
+      dxfprep::CurveApproximation result =
+          approximateCurve(*c.curve, c.breaks, c.tolerance, c.bound);
+      EXPECT_EQ(c.error, nullptr);
+      EXPECT_EQ(result.vertices.size(), c.breaks.size());
+    } catch (const dxfprep::CurveError& error) {
+      ASSERT_NE(c.error, nullptr) << error.what();
+      EXPECT_STREQ(error.what(), c.error);
+    }
   }
 }
 
@@ -70,7 +100,7 @@ TEST(CurveApproximation, NowhereSmoothCurveIsRefused) {
     return Vec2{t, wild - std::floor(wild)};
   };
   try {
-    approximateCurve(noise, {0, 1}, 0.001);
+    approximateCurve(noise, {0, 1}, 0.001, dxfprep::defaultMostSegments);
     ADD_FAILURE() << "no error";
   } catch (const dxfprep::CurveError& error) {
     EXPECT_STREQ(error.what(),
