@@ -42,7 +42,6 @@ TEST(FullTurn, OnlyAnglesEqualModulo360AreAFullTurn) {
   }
 }
 
-
 using dxfprep::forwardRange;
 using dxfprep::ParameterRange;
 using dxfprep::pi;
