@@ -1,5 +1,6 @@
 #include "record_check.h"
 
+#include "output/dat_format.h"
 #include "record_parser.h"
 
 namespace {
@@ -26,9 +27,9 @@ bool countKinds(DatInput& input, KindCounts& counts, std::string& error) {
     if (line.empty()) {
       continue;
     }
-    counts.lines += line.front() == 'L';
-    counts.arcs += line.front() == 'A';
-    counts.circles += line.front() == 'C';
+    counts.lines += line.front() == lineRecordKind;
+    counts.arcs += line.front() == arcRecordKind;
+    counts.circles += line.front() == circleRecordKind;
   }
   return finishReading(reader, input, error);
 }

@@ -6,6 +6,7 @@
 
 #include "dxf/drawing_units.h"
 #include "entities/entity_selection.h"
+#include "output/dat_format.h"
 
 namespace dxfprep {
 
@@ -24,7 +25,7 @@ struct CommandLine {
   long long maxEntities = 10'000'000;
   bool order = false;
   bool anyStart = false;
-  double join = 1e-5;
+  double join = datResolution;
   SelectionOptions selection;
   double scale = 1;
   std::optional<Units> units;

@@ -9,7 +9,8 @@ namespace dxfprep {
 
 // The records the converter makes of a drawing: one L per LINE, one A per
 // ARC, one C per CIRCLE, and per polyline segment (a closed polyline's
-// closing segment too) an A where it has a bulge, else an L.
+// closing segment too) the L or A record of the segment rule of
+// output/dat_format.h.
 struct RecordCounts {
   long long lines = 0;
   long long arcs = 0;
@@ -50,6 +51,7 @@ class DxfWriter : public ShapeSink {
  private:
   void group(int code, const std::string& value);
   void group(int code, double value);
+  void countSegment(double bulge);
 
   std::ostream& out_;
   long written_ = 0;
