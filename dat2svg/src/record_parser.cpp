@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "output/dat_format.h"
+#include "translators/powers_of_ten.h"
 
 namespace {
 
@@ -52,11 +53,7 @@ bool isRecordNumber(std::string_view text) {
 // Up to this many digits an integer is exact in a double, and so is ten
 // to the power of this.
 constexpr int mostExactDigits = 15;
-
-// The powers of ten that are exact in a double.
-constexpr double exactPowersOfTen[mostExactDigits + 1] = {
-    1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+static_assert(mostExactDigits <= maxExactPower);
 
 // The form the DAT file writes, digits with a few decimals, read without
 // the general conversion: the digits as an integer and the power of ten
