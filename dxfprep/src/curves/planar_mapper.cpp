@@ -36,10 +36,7 @@ bool isNearlyStraight(Vec2 a, Vec2 b, double bulge, double tolerance) {
   if (!(sagitta < straightShare * tolerance)) {
     return false;
   }
-  double g = (1 - bulge * bulge) * 0.25 / bulge;
-  Vec2 centre{(a.x + b.x) / 2 + g * (a.y - b.y),
-              (a.y + b.y) / 2 + g * (b.x - a.x)};
-  double distance = length(centre);
+  double distance = length(bulgeCentre(a, b, bulge));
   // A centre beyond the range of a double is farther than any.
   return !std::isfinite(distance) || distance > farthestCentre;
 }
@@ -153,9 +150,8 @@ double PlanarMapper::appendArcSegment(const Affine& map,
                                       std::vector<PolyVertex>& flat) {
   Vec3 a = from.point;
   double bulge = from.bulge;
-  double g = (1 - bulge * bulge) * 0.25 / bulge;
-  Vec3 centre{(a.x + to.x) / 2 + g * (a.y - to.y),
-              (a.y + to.y) / 2 + g * (to.x - a.x), a.z};
+  Vec2 planeCentre = bulgeCentre(flatten(a), flatten(to), bulge);
+  Vec3 centre{planeCentre.x, planeCentre.y, a.z};
   double radius = std::hypot(a.x - centre.x, a.y - centre.y);
   double t0 = std::atan2(a.y - centre.y, a.x - centre.x);
   double t1 = t0 + 4 * std::atan(bulge);
