@@ -11,14 +11,14 @@
 
 #include "base/dxf_error.h"
 #include "cli/options.h"
+#include "cli/program_name.h"
 #include "cli/run_drawing.h"
 #include "companion_output/output_file.h"
 #include "entities/report.h"
 
 namespace {
 
-constexpr const char* program = "dxfprep";
-constexpr const char* version = "dxfprep 1.0.0";
+using dxfprep::program;
 
 constexpr int usageError = 1;
 constexpr int fileError = 2;
@@ -148,10 +148,10 @@ int runCommandLine(int argc, char** argv) {
   const dxfprep::CommandLine& commandLine = *parsed.commandLine;
   switch (commandLine.action) {
     case dxfprep::CommandLine::Action::help:
-      std::cout << dxfprep::usage;
+      std::cout << dxfprep::helpText();
       return 0;
     case dxfprep::CommandLine::Action::version:
-      std::cout << version << '\n';
+      std::cout << program << ' ' << DXFPREP_VERSION << '\n';
       return 0;
     case dxfprep::CommandLine::Action::listLayers:
       return dxfprep::listLayers(commandLine);

@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "dxf/drawing_units.h"
-#include "entities/entity_selection.h"
-#include "output/dat_format.h"
+#include "entities/prepare.h"
+#include "ordering/contour_order.h"
 
 namespace dxfprep {
 
@@ -21,14 +20,11 @@ struct CommandLine {
   OutputKind to = OutputKind::byName;
   bool quiet = false;
   bool strict = false;
-  double tolerance = 0.001;
-  long long maxEntities = 10'000'000;
+  // What is drawn, and its size and shape; their defaults are the
+  // preparation's own. The listing is never set here.
+  PrepareOptions prepare;
   bool order = false;
-  bool anyStart = false;
-  double join = datResolution;
-  SelectionOptions selection;
-  double scale = 1;
-  std::optional<Units> units;
+  OrderOptions ordering;  // with --order
 };
 
 // Parses the arguments after the program name; a usage error is returned
@@ -43,6 +39,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments);
 // name (ending in .dat), or in a folder (-o) unless --to dxf.
 bool writesDat(const CommandLine& commandLine, const std::string& output);
 
-extern const char* const usage;
+// What --help shows: the usage, every option, the report and the statuses.
+const std::string& helpText();
 
 }  // namespace dxfprep
