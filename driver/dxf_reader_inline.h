@@ -1,7 +1,8 @@
 // How readDxfLine takes lines from the block: the short lines whose line
 // feed lies in the block are found from the line-feed bits and finished in
-// a register; every other line is read byte by byte. Only the driver's line
-// loops use these steps directly.
+// a register; every other line is read byte by byte. The driver's own:
+// dxf_reader.h includes it for its inline definitions, and only the line
+// loops of line_search.h use these steps directly.
 #pragma once
 
 #include <emmintrin.h>

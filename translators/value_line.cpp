@@ -100,6 +100,15 @@ double storeGeneralValue() {
   return keepFinite(parseDxfReal(state.currentLine));
 }
 
+// Right after a group-code line has been read on: true when the input had
+// ended, so that no value line came. A read that finds no data leaves the
+// code line, which ends in a line feed, in currentLine; a last line
+// delivered with the end has none.
+bool valueLineMissing() {
+  return state.dxfAtEnd &&
+         state.currentLine[state.currentLineLength - 1] == '\n';
+}
+
 // Converts the value line in currentLine, as a translator stores it.
 double storeValueLine() {
   double value;

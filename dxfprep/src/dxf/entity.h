@@ -39,9 +39,6 @@ class SectionSource : public EntitySource {
   SectionSource(GroupReader& reader, std::string sectionName);
   std::optional<Entity> next() override;
   const Entity* peek() override;
-  bool finished() const {
-    return finished_;
-  }
 
  private:
   GroupReader& reader_;

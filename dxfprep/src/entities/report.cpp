@@ -113,35 +113,6 @@ void Report::toleranceRaised(const std::string& type, double asked,
   counts.coarsest = std::fmax(counts.coarsest, met);
 }
 
-long Report::total(Outcome outcome) const {
-  long sum = 0;
-  for (const auto& [type, counts] : byType_) {
-    switch (outcome) {
-      case Outcome::copied:
-        sum += counts.copied;
-        break;
-      case Outcome::converted:
-        sum += counts.converted;
-        break;
-      case Outcome::exploded:
-        sum += counts.exploded;
-        break;
-      case Outcome::approximated:
-        sum += counts.approximated;
-        break;
-    }
-  }
-  return sum;
-}
-
-long Report::totalLeftOut(LeftOut reason) const {
-  long sum = 0;
-  for (const auto& [type, counts] : byType_) {
-    sum += counts.leftOut[static_cast<int>(reason)];
-  }
-  return sum;
-}
-
 void Report::print(std::ostream& out, const std::string& program) const {
   if (byType_.empty()) {
     out << program << ": the drawing holds no entities\n";

@@ -33,8 +33,6 @@ class Report {
   // `asked` tolerance, which its coordinates cannot carry.
   void toleranceRaised(const std::string& type, double asked, double met);
   void print(std::ostream& out, const std::string& program) const;
-  long total(Outcome outcome) const;
-  long totalLeftOut(LeftOut reason) const;
 
  private:
   struct Counts {
