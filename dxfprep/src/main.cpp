@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "base/counts_in_words.h"
 #include "base/dxf_error.h"
 #include "cli/options.h"
 #include "cli/program_name.h"
 #include "cli/run_drawing.h"
 #include "companion_output/output_file.h"
-#include "entities/report.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "base/counts_in_words.h"
 #include "base/dxf_error.h"
 #include "cli/program_name.h"
 #include "companion_output/descriptor_buffer.h"

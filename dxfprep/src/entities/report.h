@@ -50,10 +50,4 @@ class Report {
   std::map<std::string, Counts> byType_;
 };
 
-// "1 entity", "2 entities": the count and the word it takes.
-std::string countOf(long long count, const std::string& one,
-                    const std::string& many);
-// The number with its thousands set apart: 1,431.
-std::string groupedNumber(long long value);
-
 }  // namespace dxfprep

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "entities/report.h"
+#include "base/counts_in_words.h"
 #include "output/dat_format.h"
 
 namespace dxfprep {
