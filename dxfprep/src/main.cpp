@@ -11,6 +11,7 @@
 
 #include "base/counts_in_words.h"
 #include "base/dxf_error.h"
+#include "cli/exit_status.h"
 #include "cli/options.h"
 #include "cli/program_name.h"
 #include "cli/run_drawing.h"
@@ -20,20 +21,21 @@ namespace {
 
 using dxfprep::program;
 
-constexpr int usageError = 1;
-constexpr int fileError = 2;
-constexpr int nothingToConvert = 3;
+using dxfprep::exitFileError;
+using dxfprep::exitNothingToConvert;
+using dxfprep::exitSuccess;
+using dxfprep::exitUsageError;
 
 int statusOf(const dxfprep::DrawingOutcome& outcome) {
   switch (outcome.kind) {
     case dxfprep::DrawingOutcome::Kind::written:
-      return 0;
+      return exitSuccess;
     case dxfprep::DrawingOutcome::Kind::failed:
-      return fileError;
+      return exitFileError;
     case dxfprep::DrawingOutcome::Kind::nothingRefused:
-      return nothingToConvert;
+      return exitNothingToConvert;
   }
-  return fileError;
+  return exitFileError;
 }
 
 int runOne(const dxfprep::CommandLine& commandLine) {
@@ -70,7 +72,7 @@ int runBatch(const dxfprep::CommandLine& commandLine) {
     std::string reason = found ? "not a folder" : std::strerror(errno);
     std::cerr << program << ": cannot write into '" << commandLine.outputFolder
               << "': " << reason << '\n';
-    return fileError;
+    return exitFileError;
   }
   std::vector<std::string> outputs;
   std::map<std::string, std::string> inputOf;
@@ -80,7 +82,7 @@ int runBatch(const dxfprep::CommandLine& commandLine) {
     if (!fresh) {
       std::cerr << program << ": '" << earlier->second << "' and '" << input
                 << "' would both be written to '" << output << "'\n";
-      return usageError;
+      return exitUsageError;
     }
     outputs.push_back(output);
   }
@@ -92,14 +94,14 @@ int runBatch(const dxfprep::CommandLine& commandLine) {
     }
   }
   long written = 0, failed = 0, refused = 0;
-  int status = 0;
+  int status = exitSuccess;
   for (size_t i = 0; i < inputs.size(); ++i) {
     std::string place =
         std::to_string(i + 1) + "/" + std::to_string(inputs.size()) + " ";
     dxfprep::DrawingOutcome outcome = dxfprep::prepareOne(
         commandLine, inputs[i], outputs[i], nullptr, identities);
     int drawingStatus = statusOf(outcome);
-    if (drawingStatus == fileError || status == 0) {
+    if (drawingStatus == exitFileError || status == exitSuccess) {
       status = drawingStatus;
     }
     switch (outcome.kind) {
@@ -143,16 +145,16 @@ int runCommandLine(int argc, char** argv) {
   if (!parsed.commandLine) {
     std::cerr << program << ": " << parsed.error << '\n'
               << "Try 'dxfprep --help' for more information.\n";
-    return usageError;
+    return exitUsageError;
   }
   const dxfprep::CommandLine& commandLine = *parsed.commandLine;
   switch (commandLine.action) {
     case dxfprep::CommandLine::Action::help:
       std::cout << dxfprep::helpText();
-      return 0;
+      return exitSuccess;
     case dxfprep::CommandLine::Action::version:
       std::cout << program << ' ' << DXFPREP_VERSION << '\n';
-      return 0;
+      return exitSuccess;
     case dxfprep::CommandLine::Action::listLayers:
       return dxfprep::listLayers(commandLine);
     case dxfprep::CommandLine::Action::run:
@@ -173,6 +175,6 @@ int main(int argc, char** argv) {
     return runCommandLine(argc, argv);
   } catch (const std::bad_alloc&) {
     std::cerr << program << ": out of memory\n";
-    return fileError;
+    return exitFileError;
   }
 }

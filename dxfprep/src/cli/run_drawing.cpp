@@ -5,6 +5,7 @@
 
 #include "base/counts_in_words.h"
 #include "base/dxf_error.h"
+#include "cli/exit_status.h"
 #include "cli/program_name.h"
 #include "companion_output/descriptor_buffer.h"
 #include "dxf/input_file.h"
@@ -176,17 +177,17 @@ int listLayers(const CommandLine& commandLine) {
     std::cout.flush();
     if (!std::cout) {
       std::cerr << program << ": cannot write standard output\n";
-      return 2;
+      return exitFileError;
     }
   } catch (const DxfError& error) {
     std::cerr << program << ": " << inputDisplayName(inputName) << ": "
               << error.what() << '\n';
-    return 2;
+    return exitFileError;
   } catch (const FileError& error) {
     std::cerr << program << ": " << error.what() << '\n';
-    return 2;
+    return exitFileError;
   }
-  return 0;
+  return exitSuccess;
 }
 
 }  // namespace dxfprep
