@@ -1,3 +1,5 @@
+// Angles in degrees as DXF gives them: their cosine and sine, exact where
+// they can be, a vector's direction, and pi.
 #pragma once
 
 #include "base/geometry.h"

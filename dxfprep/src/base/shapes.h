@@ -1,3 +1,5 @@
+// What the output can hold, the four entity kinds that reach the machine,
+// and the one bulge-to-centre formula of dxfprep.
 #pragma once
 
 #include <vector>

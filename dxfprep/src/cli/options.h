@@ -1,3 +1,4 @@
+// dxfprep's command line as parsed, and what --help shows.
 #pragma once
 
 #include <optional>

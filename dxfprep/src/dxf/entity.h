@@ -1,3 +1,5 @@
+// An entity as read, its groups by code, and the sources entities come
+// from: a section read as a stream, or a block held in memory.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,5 @@
+// The report of what became of the entities of the input, per kind, and
+// why any were left out.
 #pragma once
 
 #include <map>

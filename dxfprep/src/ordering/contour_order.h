@@ -1,3 +1,5 @@
+// --order: the drawing written as contours, nested and in an order with
+// short moves, and its options with their defaults.
 #pragma once
 
 #include <ostream>

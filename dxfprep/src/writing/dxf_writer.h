@@ -1,3 +1,5 @@
+// The R12 drawing dxfprep writes, and the records the converter will make
+// of it. No other file of dxfprep writes DXF text.
 #pragma once
 
 #include <ostream>
