@@ -21,7 +21,7 @@ CosSin cosSinDegrees(double degrees) {
   if (turn == 270) {
     return {0, -1};
   }
-  double radians = degrees * (pi / 180.0);
+  double radians = radiansOf(degrees);
   return {std::cos(radians), std::sin(radians)};
 }
 
@@ -44,6 +44,11 @@ double normalizedDegrees(double degrees) {
     result -= 360.0;
   }
   return result;
+}
+
+double sweepDegrees(double startDegrees, double endDegrees) {
+  double sweep = normalizedDegrees(endDegrees - startDegrees);
+  return sweep == 0 ? 360 : sweep;
 }
 
 }  // namespace dxfprep

@@ -72,6 +72,16 @@ UsageProblem takeLayers(std::vector<std::string>& list, const std::string& name,
   return {};
 }
 
+UsageProblem takePositiveNumber(double& field, const std::string& name,
+                                const std::string& text) {
+  std::optional<double> number = parseNumber(text);
+  if (!number || *number <= 0) {
+    return name + " needs a positive number, not '" + text + "'";
+  }
+  field = *number;
+  return {};
+}
+
 // Every option, in the order --help lists them.
 const Option options[] = {
     {"What is drawn", nullptr, "--all-layers", nullptr, OptionValue::none,
@@ -112,14 +122,9 @@ const Option options[] = {
 
     {"Size and shape", nullptr, "--scale", "F", OptionValue::required,
      "multiply every coordinate by F",
-     [](ParseState& parse,
-        const std::optional<std::string>& value) -> UsageProblem {
-       std::optional<double> scale = parseNumber(*value);
-       if (!scale || *scale <= 0) {
-         return "--scale needs a positive number, not '" + *value + "'";
-       }
-       parse.commandLine.prepare.scale = *scale;
-       return {};
+     [](ParseState& parse, const std::optional<std::string>& value) {
+       return takePositiveNumber(parse.commandLine.prepare.scale, "--scale",
+                                 *value);
      }},
     {nullptr, nullptr, "--units", "mm|inch", OptionValue::required,
      "convert from the drawing's units ($INSUNITS) into\n"
@@ -139,14 +144,9 @@ const Option options[] = {
      "largest distance of an approximated curve from the\n"
      "true one, in the units of the output (default\n"
      "0.001)",
-     [](ParseState& parse,
-        const std::optional<std::string>& value) -> UsageProblem {
-       std::optional<double> tolerance = parseNumber(*value);
-       if (!tolerance || *tolerance <= 0) {
-         return "--tolerance needs a positive number, not '" + *value + "'";
-       }
-       parse.commandLine.prepare.tolerance = *tolerance;
-       return {};
+     [](ParseState& parse, const std::optional<std::string>& value) {
+       return takePositiveNumber(parse.commandLine.prepare.tolerance,
+                                 "--tolerance", *value);
      }},
     {nullptr, nullptr, "--max-entities", "N", OptionValue::required,
      "refuse a drawing whose output would hold more than\n"

@@ -80,13 +80,9 @@ MapResult PlanarMapper::arc(const Affine& map, Vec3 centre, double radius,
   }
   PlaneView view = viewOf(map);
   if (!view.similar) {
-    double sweep = normalizedDegrees(endDegrees - startDegrees);
-    if (sweep == 0) {
-      sweep = 360;
-    }
-    double t0 = startDegrees * (pi / 180);
+    double t0 = radiansOf(startDegrees);
     return ellipse(flatCentre, radius * view.unitX, radius * view.unitY, t0,
-                   t0 + sweep * (pi / 180));
+                   t0 + radiansOf(sweepDegrees(startDegrees, endDegrees)));
   }
   double turn = directionDegrees(view.unitX);
   double newRadius = radius * length(view.unitX);
