@@ -1,5 +1,12 @@
 # The converter: its library, the program, and its tests.
 
+# The converter's headers that the companions take as they are: the DAT
+# record layout (output/dat_format.h) and the exact powers of ten
+# (translators/powers_of_ten.h).
+add_library(converter_headers INTERFACE)
+target_include_directories(converter_headers
+                           INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+
 add_library(converter_core STATIC
   driver/converter_state.cpp
   driver/dxf_reader.cpp

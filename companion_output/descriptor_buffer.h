@@ -1,3 +1,5 @@
+// The stream buffer of every output of the companions: their bytes reach a
+// descriptor through it alone.
 #pragma once
 
 #include <streambuf>

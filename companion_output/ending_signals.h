@@ -1,3 +1,5 @@
+// The signals that end a run, and the temporary file each of them removes
+// first. No other file of the companions handles signals.
 #pragma once
 
 #include <signal.h>

@@ -1,3 +1,4 @@
+// The one error of an output of the companions, as an exception.
 #pragma once
 
 #include <stdexcept>

@@ -1,3 +1,5 @@
+// Where a named output ends up once its links are followed, and the name of
+// its temporary file.
 #pragma once
 
 #include <string>

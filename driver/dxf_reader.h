@@ -1,5 +1,7 @@
-// Reading the DXF file as text, one line at a time. Nothing else reads
-// dxfFile.
+// Reading the DXF file as text, one line at a time: what the scanner and the
+// translators call. The rest of the reader is the driver's own:
+// dxf_reader_inline.h its steps, input_blocks.h, the one reader of dxfFile,
+// its blocks; line_search.h reads on through lines for both.
 #pragma once
 
 #include <emmintrin.h>

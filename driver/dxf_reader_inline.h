@@ -1,7 +1,8 @@
 // How readDxfLine takes lines from the block: the short lines whose line
 // feed lies in the block are found from the line-feed bits and finished in
-// a register; every other line is read byte by byte. Only the driver's line
-// loops use these steps directly.
+// a register; every other line is read byte by byte. The driver's own:
+// dxf_reader.h includes it for its inline definitions, and only the line
+// loops of line_search.h use these steps directly.
 #pragma once
 
 #include <emmintrin.h>
@@ -9,24 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "driver/byte_masks.h"
 #include "driver/converter_state.h"
 #include "driver/dxf_reader.h"
-
-struct LineMaskTable {
-  unsigned char rows[17 * 16];
-};
-
-// Row n keeps the first n bytes of a 16-byte load and clears the rest.
-constexpr LineMaskTable makeLineMasks() {
-  LineMaskTable table{};
-  for (int n = 0; n <= 16; ++n) {
-    for (int i = 0; i < 16; ++i) {
-      table.rows[16 * n + i] = i < n ? 0xff : 0;
-    }
-  }
-  return table;
-}
-alignas(16) inline constexpr LineMaskTable lineMaskTable = makeLineMasks();
 
 // The general case of readDxfLine: a line that is long, holds a carriage
 // return other than before its line feed, or crosses the end of the block.
@@ -73,8 +59,7 @@ inline bool finishShortLine(std::size_t start, std::size_t end, __m128i* line,
     return false;
   }
   *length = beforeLineFeed + 1 - (returns != 0);
-  __m128i kept = _mm_loadu_si128(
-      reinterpret_cast<const __m128i*>(lineMaskTable.rows + 16 * *length));
+  __m128i kept = firstBytesMask(*length);
   bytes = _mm_and_si128(bytes, kept);
   *line = _mm_xor_si128(bytes, _mm_and_si128(_mm_and_si128(returnBytes, kept),
                                              _mm_set1_epi8('\r' ^ '\n')));

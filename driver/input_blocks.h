@@ -1,5 +1,6 @@
 // Getting the DXF data into inputBlock, a block at a time, cut at the first
-// Ctrl-Z, with the line feeds of each 64-byte chunk found as it arrives.
+// Ctrl-Z, with the line feeds of each 64-byte chunk found as it arrives. The
+// driver's own, beneath dxf_reader.h: nothing else reads dxfFile.
 #pragma once
 
 // Gets the block ready for dxfFile's first byte.

@@ -1,5 +1,5 @@
 // Reading on to the next line that is one of a few texts, as every loop over
-// lines of the converter does.
+// lines of the converter does: the scanner's and the translators' lookups.
 #pragma once
 
 #include <emmintrin.h>

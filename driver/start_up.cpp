@@ -61,61 +61,58 @@ bool readFileName(char* name, std::string_view extension) {
 // Opens the drawing NAME.dxf, or NAME.DXF when there is no NAME.dxf: older
 // programs saved drawings with the extension in capitals, and on a file
 // system where case matters they could not be reached otherwise. A folder
-// is not a drawing, and opens as none.
-bool openDxfFile() {
-  state.dxfFile = fopen(state.dxfName, "r");
-  if (state.dxfFile == nullptr && errno == ENOENT) {
+// is not a drawing, and opens as none. Gives null when none opens.
+FILE* openDxfFile() {
+  FILE* dxf = fopen(state.dxfName, "r");
+  if (dxf == nullptr && errno == ENOENT) {
     char* extension = state.dxfName + std::strlen(state.dxfName) - 4;
     std::memcpy(extension, ".DXF", 4);
-    state.dxfFile = fopen(state.dxfName, "r");
-    if (state.dxfFile == nullptr) {
+    dxf = fopen(state.dxfName, "r");
+    if (dxf == nullptr) {
       std::memcpy(extension, ".dxf", 4);
     }
   }
-  if (state.dxfFile == nullptr) {
-    return false;
+  if (dxf == nullptr) {
+    return nullptr;
   }
   struct stat opened;
-  if (fstat(fileno(state.dxfFile), &opened) != 0 || S_ISDIR(opened.st_mode)) {
-    fclose(state.dxfFile);
-    state.dxfFile = nullptr;
-    return false;
+  if (fstat(fileno(dxf), &opened) != 0 || S_ISDIR(opened.st_mode)) {
+    fclose(dxf);
+    return nullptr;
   }
-  // Blocks go straight into the reader's own buffer.
-  setvbuf(state.dxfFile, nullptr, _IONBF, 0);
-  startDxfInput();
-  return true;
+  return dxf;
 }
 
 // Opens the DAT file for writing, created or emptied. A name that leads to
-// the drawing being read is refused before anything is emptied.
-bool openDatFile() {
+// the drawing being read, `dxf`, is refused before anything is emptied.
+// Gives null when it cannot be opened.
+FILE* openDatFile(FILE* dxf) {
   int fd = open(state.datName, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) {
-    return false;
+    return nullptr;
   }
-  struct stat dat;
-  struct stat dxf;
-  if (fstat(fd, &dat) != 0 || fstat(fileno(state.dxfFile), &dxf) != 0 ||
-      (dat.st_dev == dxf.st_dev && dat.st_ino == dxf.st_ino)) {
+  struct stat datStatus;
+  struct stat dxfStatus;
+  if (fstat(fd, &datStatus) != 0 || fstat(fileno(dxf), &dxfStatus) != 0 ||
+      (datStatus.st_dev == dxfStatus.st_dev &&
+       datStatus.st_ino == dxfStatus.st_ino)) {
     close(fd);
-    return false;
+    return nullptr;
   }
   // Devices and pipes cannot be emptied; only a regular file holds old data.
   // An empty file is left as it is: emptying it would change nothing, and
   // some file systems take a file emptied and rewritten for a replaced one
   // and write all its data out at the close.
-  if (S_ISREG(dat.st_mode) && dat.st_size != 0 && ftruncate(fd, 0) != 0) {
+  if (S_ISREG(datStatus.st_mode) && datStatus.st_size != 0 &&
+      ftruncate(fd, 0) != 0) {
     close(fd);
-    return false;
+    return nullptr;
   }
-  state.datFile = fdopen(fd, "w");
-  if (state.datFile == nullptr) {
+  FILE* dat = fdopen(fd, "w");
+  if (dat == nullptr) {
     close(fd);
-    return false;
   }
-  startDatOutput();
-  return true;
+  return dat;
 }
 
 int refuseFile() {
@@ -126,24 +123,37 @@ int refuseFile() {
 
 }  // namespace
 
-int runConverter() {
+void startConversion(FILE* dxf, FILE* dat) {
   std::memset(state.currentLine, 0, sizeof state.currentLine);
   state.currentLineLength = 0;
+  state.dxfFile = dxf;
+  // Blocks go straight into the reader's own buffer.
+  setvbuf(state.dxfFile, nullptr, _IONBF, 0);
+  startDxfInput();
+  state.datFile = dat;
+  startDatOutput();
+}
+
+int runConverter() {
   writeConsole(banner);
 
   writeConsole(dxfPrompt);
   fflush(state.consoleOut);
-  if (!readFileName(state.dxfName, ".dxf"sv) || !openDxfFile()) {
+  FILE* dxf = readFileName(state.dxfName, ".dxf"sv) ? openDxfFile() : nullptr;
+  if (dxf == nullptr) {
     return refuseFile();
   }
 
   writeConsole(datPrompt);
   fflush(state.consoleOut);
-  if (!readFileName(state.datName, ".dat"sv) || !openDatFile()) {
-    fclose(state.dxfFile);  // opened but never read
+  FILE* dat =
+      readFileName(state.datName, ".dat"sv) ? openDatFile(dxf) : nullptr;
+  if (dat == nullptr) {
+    fclose(dxf);  // opened but never read
     return refuseFile();
   }
 
+  startConversion(dxf, dat);
   return convertOpenFiles();
 }
 
@@ -175,11 +185,7 @@ int convertStreams(FILE* dxf, FILE* dat, FILE* console, FILE* errors,
   state.errorOut = errors;
   std::snprintf(state.dxfName, sizeof state.dxfName, "%s", dxfName);
   std::snprintf(state.datName, sizeof state.datName, "%s", datName);
-  state.dxfFile = dxf;
-  setvbuf(state.dxfFile, nullptr, _IONBF, 0);
-  startDxfInput();
-  state.datFile = dat;
-  startDatOutput();
+  startConversion(dxf, dat);
   int status = convertOpenFiles();
   return state.floatingPointFaultSeen ? exitFloatingPointError : status;
 }

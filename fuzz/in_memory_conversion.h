@@ -10,8 +10,8 @@
 #include <string>
 
 #include "driver/converter_state.h"
-#include "driver/dxf_reader.h"
 #include "driver/entity_scanner.h"
+#include "driver/start_up.h"
 
 struct InMemoryConversion {
   std::string console;
@@ -32,9 +32,7 @@ inline InMemoryConversion convertInMemory(const std::uint8_t* data,
   char* dat = nullptr;
   std::size_t datSize = 0;
   state.consoleOut = open_memstream(&console, &consoleSize);
-  state.datFile = open_memstream(&dat, &datSize);
-  state.dxfFile = fmemopen(dxf, size, "r");
-  startDxfInput();
+  startConversion(fmemopen(dxf, size, "r"), open_memstream(&dat, &datSize));
   InMemoryConversion result;
   result.closed = scanDxfFile();
   std::fclose(state.consoleOut);

@@ -141,7 +141,10 @@ void startDatOutput() {
   int console = fileno(state.consoleOut);
   state.consoleIsTerminal = console >= 0 && isatty(console) != 0;
   // Records arrive in large blocks; a stream buffer would only copy them.
-  setvbuf(state.datFile, nullptr, _IONBF, 0);
+  // A stream in memory has no descriptor, and its buffer holds its bytes.
+  if (fileno(state.datFile) >= 0) {
+    setvbuf(state.datFile, nullptr, _IONBF, 0);
+  }
 }
 
 void flushRecords() {

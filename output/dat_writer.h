@@ -1,13 +1,8 @@
-// DAT record layouts, and the writing of every record to the console and the
-// DAT file. No other file formats record text.
+// The writing of every record, by the layout of dat_format.h, to the console
+// and the DAT file. No other file formats record text.
 #pragma once
 
-// The letter that ends an A record: which way the arc runs from its start
-// point to its end point.
-enum class ArcDirection : char {
-  counterClockwise = 'N',
-  clockwise = 'S',
-};
+#include "output/dat_format.h"
 
 // Each writer builds one record and advances its kind's counter. The record
 // reaches the console first and then datFile, with the same text: records

@@ -9,9 +9,9 @@ namespace {
 
 __extension__ typedef unsigned __int128 Uint128;
 
-constexpr int realFieldWidth = 11;
-constexpr int numberFieldWidth = 3;
-constexpr int decimals = 5;
+// The digits below are made for five decimals: as a pair and a triple, and
+// from the five trailing zeros that 10^5 brings.
+static_assert(realFieldDecimals == 5);
 constexpr std::uint64_t decimalScale = 100000;  // 10 to the decimals
 
 // "00" to "99", for writing two digits at a time.
@@ -151,8 +151,9 @@ char* writeShortRealField(char* out, unsigned integerPart, unsigned fraction,
 
 char* writeLargeRealField(char* out, double value) {
   char text[maxRealFieldChars + 8];
-  std::to_chars_result result = std::to_chars(
-      text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  std::to_chars_result result =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed,
+                    realFieldDecimals);
   return padLeft(out, text, static_cast<std::size_t>(result.ptr - text),
                  realFieldWidth);
 }
@@ -185,7 +186,7 @@ char* writeRealField(char* out, double value) {
     for (std::uint64_t rest = integerPart; rest >= 10; rest /= 10) {
       ++integerDigits;
     }
-    width = negative + integerDigits + 1 + decimals;
+    width = negative + integerDigits + 1 + realFieldDecimals;
   }
   std::memcpy(out, "           ", realFieldWidth);
 

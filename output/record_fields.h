@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "output/dat_format.h"
+
 // The longest real field: a double's largest integer part has 309 digits.
-constexpr std::size_t maxRealFieldChars = 1 + 309 + 1 + 5;
+constexpr std::size_t maxRealFieldChars = 1 + 309 + 1 + realFieldDecimals;
 
 // Writes `value` as "%11.5f" writes it: rounded to the nearest multiple of
 // 0.00001 of its exact binary value, ties to even, a minus sign kept on a

@@ -1,6 +1,5 @@
 #include "translators/group_value.h"
 
-#include "driver/converter_state.h"
 #include "driver/dxf_reader.h"
 #include "driver/line_search.h"
 
@@ -12,11 +11,4 @@ bool findGroupValue(LineText codeLine, double* value) {
     return false;
   }
   return readValueLine(value);
-}
-
-bool valueLineMissing() {
-  // A read that finds no data leaves the code line, which ends in a line
-  // feed, in currentLine; a last line delivered with the end has none.
-  return state.dxfAtEnd &&
-         state.currentLine[state.currentLineLength - 1] == '\n';
 }

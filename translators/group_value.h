@@ -1,5 +1,7 @@
-// Fetching group values from the DXF input, and the one conversion of
-// value-line text to a real.
+// Fetching group values from the DXF input: the group-code lines the
+// translators look up, the lookup, and the conversion of a value line to a
+// real (the short decimals in value_line.cpp, any other text in
+// parse_real.cpp).
 #pragma once
 
 #include "driver/dxf_reader.h"
@@ -25,10 +27,6 @@ bool findGroupValue(LineText codeLine, double* value);
 // without a digit gives zero, negative after a minus sign. Beyond the range of
 // a double: infinity.
 double parseDxfReal(const char* text);
-
-// Right after a group-code line has been read on: true when the input had
-// ended, so that no value line came.
-bool valueLineMissing();
 
 // Reads the line after a group-code line and stores its value: a value
 // beyond the range of a double ends the run. False, with nothing stored,

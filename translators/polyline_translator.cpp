@@ -4,6 +4,7 @@
 #include "driver/dxf_reader.h"
 #include "driver/line_search.h"
 #include "driver/white_space.h"
+#include "output/dat_format.h"
 #include "output/dat_writer.h"
 #include "translators/group_value.h"
 #include "translators/reals.h"
@@ -90,20 +91,17 @@ void bulgeArcCentre(double b, const Vertex& from, const Vertex& to, double* cx,
   *cy = storeReal((y1 + y2) / 2 + g * (x2 - x1));
 }
 
-// The bulge of the segment's start vertex shapes it; exactly zero, negative
-// zero included, is straight.
+// The bulge of the segment's start vertex shapes it.
 void writeSegment(const Vertex& from, const Vertex& to) {
   double b = from.bulge;
-  if (b == 0.0) {
+  if (segmentIsStraight(b)) {
     writeLineRecord(from.x, from.y, to.x, to.y);
     return;
   }
   double cx;
   double cy;
   bulgeArcCentre(b, from, to, &cx, &cy);
-  writeArcRecord(
-      cx, cy, from.x, from.y, to.x, to.y,
-      b > 0 ? ArcDirection::counterClockwise : ArcDirection::clockwise);
+  writeArcRecord(cx, cy, from.x, from.y, to.x, to.y, segmentDirection(b));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The powers of ten that a double holds exactly, for the conversions of
-// decimal text whose one multiplication or division then rounds correctly.
+// The powers of ten that a double holds exactly: the one table of them, for
+// the converter's and dat2svg's conversions of decimal text, whose one
+// multiplication or division then rounds correctly.
 #pragma once
 
 inline constexpr double exactPowersOfTen[] = {

@@ -1,4 +1,5 @@
-// Where a real result of the translators becomes a stored double.
+// Where a real result of the translators becomes a stored double, and the one
+// place where a value that is not finite ends the run.
 #pragma once
 
 #include <cmath>
@@ -12,13 +13,17 @@ constexpr long double extended(double value) {
 // a double, or not a number.
 void reportNonFiniteReal(double stored);
 
-// Rounds an extended-precision result once, to the double it is stored as.
-// A result beyond the range of a double, or one that is not a number, is a
-// floating-point error.
-inline double storeReal(long double value) {
-  auto stored = static_cast<double>(value);
+// Every value a translator stores passes here: one that is not finite, beyond
+// the range of a double or not a number, is a floating-point error and ends
+// the run. Gives the value.
+inline double keepFinite(double stored) {
   if (!std::isfinite(stored)) [[unlikely]] {
     reportNonFiniteReal(stored);
   }
   return stored;
+}
+
+// Rounds an extended-precision result once, to the double it is stored as.
+inline double storeReal(long double value) {
+  return keepFinite(static_cast<double>(value));
 }

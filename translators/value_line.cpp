@@ -5,9 +5,9 @@
 // else goes to the general conversion.
 #include <emmintrin.h>
 
-#include <cmath>
 #include <cstdint>
 
+#include "driver/byte_masks.h"
 #include "driver/converter_state.h"
 #include "driver/dxf_reader.h"
 #include "translators/group_value.h"
@@ -16,27 +16,9 @@
 
 namespace {
 
-// Row n keeps the first n bytes of a 16-byte value and clears the rest.
-struct ByteMasks {
-  unsigned char rows[17][16];
-};
-constexpr ByteMasks makeByteMasks() {
-  ByteMasks masks{};
-  for (int n = 0; n <= 16; ++n) {
-    for (int i = 0; i < 16; ++i) {
-      masks.rows[n][i] = i < n ? 0xff : 0;
-    }
-  }
-  return masks;
-}
-alignas(16) constexpr ByteMasks byteMasks = makeByteMasks();
-
 // Keeps bytes [from, to) of a 16-byte value.
 __m128i bytesBetween(unsigned from, unsigned to) {
-  auto row = [](unsigned n) {
-    return _mm_load_si128(reinterpret_cast<const __m128i*>(byteMasks.rows[n]));
-  };
-  return _mm_andnot_si128(row(from), row(to));
+  return _mm_andnot_si128(firstBytesMask(from), firstBytesMask(to));
 }
 
 // The 16 digit values as one decimal number, the first the most
@@ -115,11 +97,16 @@ __m128i currentLineBytes() {
 // Any other value line: the general conversion, whose result may lie beyond
 // the range of a double.
 double storeGeneralValue() {
-  double value = parseDxfReal(state.currentLine);
-  if (!std::isfinite(value)) [[unlikely]] {
-    reportNonFiniteReal(value);
-  }
-  return value;
+  return keepFinite(parseDxfReal(state.currentLine));
+}
+
+// Right after a group-code line has been read on: true when the input had
+// ended, so that no value line came. A read that finds no data leaves the
+// code line, which ends in a line feed, in currentLine; a last line
+// delivered with the end has none.
+bool valueLineMissing() {
+  return state.dxfAtEnd &&
+         state.currentLine[state.currentLineLength - 1] == '\n';
 }
 
 // Converts the value line in currentLine, as a translator stores it.

@@ -1,3 +1,4 @@
+// The generated drawing's sheet, layers and block names.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The generator's DXF output, group by group as an R12 exporter writes it.
 #pragma once
 
 #include <cstdint>

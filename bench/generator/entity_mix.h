@@ -1,3 +1,4 @@
+// The mix of entities of a generated drawing.
 #pragma once
 
 #include <cstdint>

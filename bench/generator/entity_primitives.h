@@ -1,3 +1,4 @@
+// The generator's entities, each written group by group.
 #pragma once
 
 #include <cstdint>

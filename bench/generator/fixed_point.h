@@ -1,3 +1,4 @@
+// The generator's numbers, whole millionths, and their text.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The generator's one source of random numbers, the same on every machine.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "output/dat_format.h"
+
 namespace {
 
 std::string countText(std::uint64_t count, const char* one, const char* many) {
@@ -69,9 +71,11 @@ RecordFindings FindingsWalk::at(std::uint32_t lineNumber, const Shape& shape) {
 
 std::string fixedText(long double value) {
   char buffer[64];
-  // Beyond a thousand million millions the decimals mean nothing.
+  // As many decimals as the DAT file writes; beyond a thousand million
+  // millions they mean nothing.
   std::snprintf(buffer, sizeof buffer,
-                std::fabs(value) < 1e15L ? "%.5Lf" : "%.5Le", value);
+                std::fabs(value) < 1e15L ? "%.*Lf" : "%.*Le", realFieldDecimals,
+                value);
   std::string text = buffer;
   if (text.find_first_not_of("-0.") == std::string::npos) {
     return text.front() == '-' ? text.substr(1) : text;

@@ -144,7 +144,7 @@ DatInput::~DatInput() {
   }
 }
 
-bool DatInput::open(const std::string& name) {
+void DatInput::open(const std::string& name) {
   if (name == "-") {
     name_ = "standard input";
     fd_ = STDIN_FILENO;
@@ -152,14 +152,12 @@ bool DatInput::open(const std::string& name) {
     name_ = name;
     fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) {
-      error_ = "cannot open " + name + ": " + reasonOf(errno);
-      return false;
+      throw ReadError("cannot open " + name + ": " + reasonOf(errno));
     }
   }
   if (::fstat(fd_, &first_) != 0 || S_ISDIR(first_.st_mode)) {
-    error_ = "cannot read " + name_ + ": " +
-             reasonOf(S_ISDIR(first_.st_mode) ? EISDIR : errno);
-    return false;
+    throw ReadError("cannot read " + name_ + ": " +
+                    reasonOf(S_ISDIR(first_.st_mode) ? EISDIR : errno));
   }
   // A regular file read from where it starts can be read again; standard
   // input may have been read in part before, or be shared with others.
@@ -167,12 +165,10 @@ bool DatInput::open(const std::string& name) {
   if (!regular_) {
     copyFd_ = openNamelessFile(temporaryFolder());
     if (copyFd_ < 0) {
-      error_ = "cannot make a copy of " + name_ + " in " + temporaryFolder() +
-               ": " + reasonOf(errno);
-      return false;
+      throw ReadError("cannot make a copy of " + name_ + " in " +
+                      temporaryFolder() + ": " + reasonOf(errno));
     }
   }
-  return true;
 }
 
 LineReader DatInput::read() {
@@ -188,18 +184,18 @@ LineReader DatInput::read() {
   return LineReader(fd_, copyFd_, name_);
 }
 
-std::string DatInput::problemAfter(const LineReader& reader) const {
+void DatInput::finishReading(const LineReader& reader) const {
   if (!reader.error().empty()) {
-    return reader.error();
+    throw ReadError(reader.error());
   }
   struct stat now = {};
   if (!regular_ || ::fstat(fd_, &now) != 0) {
-    return {};
+    return;
   }
   if (now.st_size == first_.st_size &&
       now.st_mtim.tv_sec == first_.st_mtim.tv_sec &&
       now.st_mtim.tv_nsec == first_.st_mtim.tv_nsec) {
-    return {};
+    return;
   }
-  return name_ + " changed while it was read";
+  throw ReadError(name_ + " changed while it was read");
 }

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,15 @@
 // whole.
 constexpr std::size_t maxLineBytes = 65536;
 
-// One reading of the file from its start.
+// A DAT file that cannot be opened or read through; the message names the
+// file and says why.
+class ReadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One reading of the file from its start. A reading loop ends where next
+// gives false; error then says whether the end was a failure.
 class LineReader {
  public:
   LineReader(int fd, int copyFd, std::string_view name);
@@ -57,17 +66,16 @@ class DatInput {
   DatInput& operator=(const DatInput&) = delete;
   ~DatInput();
 
-  // "-" is standard input. False when the file cannot be opened; error()
-  // then says why.
-  bool open(const std::string& name);
+  // "-" is standard input. Throws ReadError when the file cannot be opened.
+  void open(const std::string& name);
 
   // A fresh reading from the start of the file. The first one also makes
   // the copy when the file cannot be read twice.
   LineReader read();
 
-  // What went wrong in a reading that has ended: the reader's error, or
-  // the file changed since the first reading; empty when nothing did.
-  std::string problemAfter(const LineReader& reader) const;
+  // After a reading has ended: throws ReadError when the reader failed, or
+  // the file changed since the first reading.
+  void finishReading(const LineReader& reader) const;
 
   // "standard input" for "-".
   const std::string& name() const {
@@ -77,13 +85,9 @@ class DatInput {
   int descriptor() const {
     return fd_;
   }
-  const std::string& error() const {
-    return error_;
-  }
 
  private:
   std::string name_;
-  std::string error_;
   int fd_ = -1;
   int copyFd_ = -1;
   bool copied_ = false;

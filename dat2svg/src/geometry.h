@@ -4,14 +4,12 @@
 
 #include <vector>
 
+#include "output/dat_format.h"
 #include "record.h"
 
-// The DAT file writes five decimals: values this close are the same.
-constexpr double datResolution = 1e-5;
-
-// Within the resolution, allowing for the binary rounding of both values
-// (38.00000 - 37.99999 is a little more than 1e-5 in doubles); never more
-// than sameReach apart.
+// Within the DAT file's resolution (datResolution), allowing for the binary
+// rounding of both values (38.00000 - 37.99999 is a little more than 1e-5 in
+// doubles); never more than sameReach apart.
 bool sameCoordinate(double a, double b);
 constexpr double sameReach = 2 * datResolution;
 

@@ -9,6 +9,7 @@
 #include "check_report.h"
 #include "companion_output/output_file.h"
 #include "dat_input.h"
+#include "exit_status.h"
 #include "messages.h"
 #include "options.h"
 #include "record_check.h"
@@ -17,19 +18,11 @@
 
 namespace {
 
-enum ExitStatus {
-  statusDone = 0,
-  statusUsage = 1,
-  statusFileError = 2,
-  statusBadLines = 3,
-  statusFound = 4
-};
-
 int usageError(const std::string& problem) {
   std::cerr << "dat2svg: " << problem << "\n"
             << "Usage: dat2svg [OPTIONS] PART.dat [OUT.svg] "
                "(see dat2svg --help)\n";
-  return statusUsage;
+  return exitUsageError;
 }
 
 std::string titleOf(const Options& options, const DatInput& input) {
@@ -43,9 +36,8 @@ std::string titleOf(const Options& options, const DatInput& input) {
 
 // The last reading: each record drawn with what the check found on it,
 // and listed when asked for.
-bool drawRecords(DatInput& input, SvgWriter& writer,
-                 const CheckFindings& findings, Messages* listing,
-                 std::string& error) {
+void drawRecords(DatInput& input, SvgWriter& writer,
+                 const CheckFindings& findings, Messages* listing) {
   FindingsWalk walk(findings);
   LineReader reader = input.read();
   std::string_view line;
@@ -61,8 +53,7 @@ bool drawRecords(DatInput& input, SvgWriter& writer,
                    *parsed.shape, found);
     }
   }
-  error = input.problemAfter(reader);
-  return error.empty();
+  input.finishReading(reader);
 }
 
 // The output is opened before the long readings, so that a name that
@@ -71,37 +62,29 @@ bool drawRecords(DatInput& input, SvgWriter& writer,
 int draw(const Options& options) {
   Messages messages;
   DatInput input;
-  if (!input.open(options.input)) {
-    messages.line({input.error()});
-    return statusFileError;
-  }
   CheckFindings findings;
   try {
+    input.open(options.input);
     companion::OutputFile output(options.output,
                                  companion::identityOf(input.descriptor()));
-    std::string error;
-    if (!checkRecords(input, options.gap, messages, findings, error)) {
-      messages.line({error});
-      return statusFileError;
-    }
+    checkRecords(input, options.gap, messages, findings);
     SvgWriter writer(output.stream(), findings.summary.bounds,
                      titleOf(options, input), {options.arrows, options.moves});
-    if (!drawRecords(input, writer, findings,
-                     options.check ? &messages : nullptr, error)) {
-      messages.line({error});
-      return statusFileError;
-    }
+    drawRecords(input, writer, findings, options.check ? &messages : nullptr);
     writer.finish();
     output.commit();
+  } catch (const ReadError& error) {
+    messages.line({error.what()});
+    return exitFileError;
   } catch (const companion::OutputError& error) {
     messages.line({error.what()});
-    return statusFileError;
+    return exitFileError;
   }
   reportSummary(messages, input.name(), findings, options.gap, options.moves);
   if (findings.badLines > 0) {
-    return statusBadLines;
+    return exitBadLines;
   }
-  return options.check && findings.anyFound() ? statusFound : statusDone;
+  return options.check && findings.anyFound() ? exitFound : exitDone;
 }
 
 }  // namespace
@@ -115,10 +98,10 @@ int main(int argc, char** argv) {
   switch (parsed.options->action) {
     case Options::Action::help:
       std::cout << helpText;
-      return statusDone;
+      return exitDone;
     case Options::Action::version:
       std::cout << "dat2svg " << DAT2SVG_VERSION << '\n';
-      return statusDone;
+      return exitDone;
     case Options::Action::draw:
       break;
   }

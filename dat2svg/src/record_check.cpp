@@ -1,5 +1,6 @@
 #include "record_check.h"
 
+#include "output/dat_format.h"
 #include "record_parser.h"
 
 namespace {
@@ -10,32 +11,25 @@ struct KindCounts {
   std::uint64_t circles = 0;
 };
 
-bool finishReading(const LineReader& reader, const DatInput& input,
-                   std::string& error) {
-  error = input.problemAfter(reader);
-  return error.empty();
-}
-
 // As many records of each kind as there can be, from the first letter of
 // each line alone: room for them is made before they are read, so that
 // it never has to grow (and be held twice while it moves).
-bool countKinds(DatInput& input, KindCounts& counts, std::string& error) {
+void countKinds(DatInput& input, KindCounts& counts) {
   LineReader reader = input.read();
   std::string_view line;
   while (reader.next(line)) {
     if (line.empty()) {
       continue;
     }
-    counts.lines += line.front() == 'L';
-    counts.arcs += line.front() == 'A';
-    counts.circles += line.front() == 'C';
+    counts.lines += line.front() == lineRecordKind;
+    counts.arcs += line.front() == arcRecordKind;
+    counts.circles += line.front() == circleRecordKind;
   }
-  return finishReading(reader, input, error);
+  input.finishReading(reader);
 }
 
-bool checkEnds(DatInput& input, const KindCounts& counts, double gap,
-               Messages& messages, CheckFindings& findings,
-               std::string& error) {
+void checkEnds(DatInput& input, const KindCounts& counts, double gap,
+               Messages& messages, CheckFindings& findings) {
   EndCheck ends;
   ends.reserve(counts.lines + counts.arcs);
   LineReader reader = input.read();
@@ -51,17 +45,14 @@ bool checkEnds(DatInput& input, const KindCounts& counts, double gap,
     findings.summary.add(*parsed.shape);
     ends.add(reader.lineNumber(), *parsed.shape);
   }
-  if (!finishReading(reader, input, error)) {
-    return false;
-  }
+  input.finishReading(reader);
   findings.openEnds = ends.finish(gap);
-  return true;
 }
 
 // A record drawn twice has its ends met by its twin's, so only records
 // without an open end need be compared.
-bool checkDoubles(DatInput& input, const KindCounts& counts,
-                  CheckFindings& findings, std::string& error) {
+void checkDoubles(DatInput& input, const KindCounts& counts,
+                  CheckFindings& findings) {
   DoubleCheck doubles;
   doubles.reserve(counts.lines, counts.arcs, counts.circles);
   const std::vector<EndCode>& open = findings.openEnds.ends;
@@ -81,11 +72,8 @@ bool checkDoubles(DatInput& input, const KindCounts& counts,
       doubles.add(number, *parsed.shape);
     }
   }
-  if (!finishReading(reader, input, error)) {
-    return false;
-  }
+  input.finishReading(reader);
   findings.drawnTwice = doubles.finish();
-  return true;
 }
 
 }  // namespace
@@ -97,10 +85,10 @@ bool CheckFindings::anyFound() const {
          summary.circles > mostNumberedRecords;
 }
 
-bool checkRecords(DatInput& input, double gap, Messages& messages,
-                  CheckFindings& findings, std::string& error) {
+void checkRecords(DatInput& input, double gap, Messages& messages,
+                  CheckFindings& findings) {
   KindCounts counts;
-  return countKinds(input, counts, error) &&
-         checkEnds(input, counts, gap, messages, findings, error) &&
-         checkDoubles(input, counts, findings, error);
+  countKinds(input, counts);
+  checkEnds(input, counts, gap, messages, findings);
+  checkDoubles(input, counts, findings);
 }

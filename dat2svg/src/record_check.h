@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "dat_input.h"
@@ -26,6 +25,6 @@ struct CheckFindings {
 // Reads the file three times: to count the records of each kind, to sum
 // them up and find the open ends, and to find the records drawn twice
 // among those without one. Each line that is not a record is reported as
-// it is met. False when the file cannot be read through; error says why.
-bool checkRecords(DatInput& input, double gap, Messages& messages,
-                  CheckFindings& findings, std::string& error);
+// it is met. Throws ReadError when the file cannot be read through.
+void checkRecords(DatInput& input, double gap, Messages& messages,
+                  CheckFindings& findings);

@@ -6,10 +6,17 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "output/dat_format.h"
+#include "translators/powers_of_ten.h"
+
 namespace {
 
-// Six numbers and the direction letter of an A record.
-constexpr std::size_t mostFields = 7;
+// The most fields a record has: an A record's.
+constexpr std::size_t mostFields = arcRecordFields;
+
+constexpr char counterClockwiseLetter =
+    static_cast<char>(ArcDirection::counterClockwise);
+constexpr char clockwiseLetter = static_cast<char>(ArcDirection::clockwise);
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t';
@@ -17,6 +24,10 @@ bool isBlank(char c) {
 
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
+}
+
+bool isRecordKind(char c) {
+  return c == lineRecordKind || c == arcRecordKind || c == circleRecordKind;
 }
 
 std::string_view trimBlanks(std::string_view text) {
@@ -42,11 +53,7 @@ bool isRecordNumber(std::string_view text) {
 // Up to this many digits an integer is exact in a double, and so is ten
 // to the power of this.
 constexpr int mostExactDigits = 15;
-
-// The powers of ten that are exact in a double.
-constexpr double exactPowersOfTen[mostExactDigits + 1] = {
-    1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+static_assert(mostExactDigits <= maxExactPower);
 
 // The form the DAT file writes, digits with a few decimals, read without
 // the general conversion: the digits as an integer and the power of ten
@@ -115,12 +122,12 @@ std::optional<double> parseNumber(std::string_view field) {
 
 std::size_t fieldCountOf(char kind) {
   switch (kind) {
-    case 'L':
-      return 4;
-    case 'A':
-      return mostFields;
+    case lineRecordKind:
+      return lineRecordFields;
+    case arcRecordKind:
+      return arcRecordFields;
     default:
-      return 3;
+      return circleRecordFields;
   }
 }
 
@@ -129,11 +136,12 @@ ParsedLine problem(std::string text) {
 }
 
 Shape shapeOf(char kind, const double* v, char direction) {
-  if (kind == 'L') {
+  if (kind == lineRecordKind) {
     return LineShape{{v[0], v[1]}, {v[2], v[3]}};
   }
-  if (kind == 'A') {
-    Turn turn = direction == 'N' ? Turn::counterClockwise : Turn::clockwise;
+  if (kind == arcRecordKind) {
+    Turn turn = direction == counterClockwiseLetter ? Turn::counterClockwise
+                                                    : Turn::clockwise;
     return ArcShape{{v[0], v[1]}, {v[2], v[3]}, {v[4], v[5]}, turn};
   }
   return CircleShape{{v[0], v[1]}, v[2]};
@@ -144,7 +152,7 @@ Shape shapeOf(char kind, const double* v, char direction) {
 ParsedLine parseRecordLine(std::string_view line) {
   std::size_t equals = line.find('=');
   if (line.empty() || equals == std::string_view::npos ||
-      std::string_view("LAC").find(line.front()) == std::string_view::npos) {
+      !isRecordKind(line.front())) {
     return problem("not an L, A or C record");
   }
   char kind = line.front();
@@ -174,7 +182,7 @@ ParsedLine parseRecordLine(std::string_view line) {
   if (fieldCount != expected) {
     fieldCount =
         1 + static_cast<std::size_t>(std::count(rest.begin(), rest.end(), ','));
-    return problem(std::string(kind == 'C' ? "a " : "an ") + kind +
+    return problem(std::string(kind == circleRecordKind ? "a " : "an ") + kind +
                    " record has " + std::to_string(expected) +
                    " fields, this line has " + std::to_string(fieldCount));
   }
@@ -183,9 +191,10 @@ ParsedLine parseRecordLine(std::string_view line) {
   };
   std::size_t numberCount = expected;
   char direction = 0;
-  if (kind == 'A') {
+  if (kind == arcRecordKind) {
     std::string_view letter = trimBlanks(fieldAt(--numberCount));
-    if (letter != "N" && letter != "S") {
+    if (letter.size() != 1 || (letter.front() != counterClockwiseLetter &&
+                               letter.front() != clockwiseLetter)) {
       return problem("the direction is neither N nor S");
     }
     direction = letter.front();

@@ -6,11 +6,12 @@
 #include <optional>
 
 #include "geometry.h"
+#include "output/dat_format.h"
 #include "record.h"
 
-// The machine numbers each kind on its own in a signed 16-bit field: past
-// this many, the numbers wrap.
-constexpr std::uint64_t mostNumberedRecords = 32767;
+// The machine numbers each kind on its own: past this many, the numbers
+// wrap.
+constexpr std::uint64_t mostNumberedRecords = mostRecordNumber;
 
 // A line whose ends meet, an arc without radius or whose ends meet the
 // short way round, a circle without radius.

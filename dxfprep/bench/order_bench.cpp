@@ -11,6 +11,7 @@
 #include "entities/prepare.h"
 #include "entities/report.h"
 #include "ordering/contour_chains.h"
+#include "ordering/contour_order.h"
 #include "ordering/drawn_shapes.h"
 #include "ordering/move_order.h"
 #include "ordering/nesting.h"
@@ -57,8 +58,9 @@ int main(int argc, char** argv) {
   }
 
   std::vector<dxfprep::Contour> contours;
+  double join = dxfprep::OrderOptions().join;  // as --order joins by default
   double joining =
-      seconds([&] { contours = dxfprep::joinIntoContours(shapes, all, 1e-5); });
+      seconds([&] { contours = dxfprep::joinIntoContours(shapes, all, join); });
   dxfprep::Nesting nesting;
   double nestingTime =
       seconds([&] { nesting = dxfprep::findNesting(contours); });

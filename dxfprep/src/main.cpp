@@ -9,32 +9,34 @@
 #include <string>
 #include <vector>
 
+#include "base/counts_in_words.h"
 #include "base/dxf_error.h"
+#include "cli/exit_status.h"
 #include "cli/options.h"
+#include "cli/program_name.h"
 #include "cli/run_drawing.h"
 #include "companion_output/output_file.h"
 #include "dxf/input_file.h"
-#include "entities/report.h"
 
 namespace {
 
-constexpr const char* program = "dxfprep";
-constexpr const char* version = "dxfprep 1.0.0";
+using dxfprep::program;
 
-constexpr int usageError = 1;
-constexpr int fileError = 2;
-constexpr int nothingToConvert = 3;
+using dxfprep::exitFileError;
+using dxfprep::exitNothingToConvert;
+using dxfprep::exitSuccess;
+using dxfprep::exitUsageError;
 
 int statusOf(const dxfprep::DrawingOutcome& outcome) {
   switch (outcome.kind) {
     case dxfprep::DrawingOutcome::Kind::written:
-      return 0;
+      return exitSuccess;
     case dxfprep::DrawingOutcome::Kind::failed:
-      return fileError;
+      return exitFileError;
     case dxfprep::DrawingOutcome::Kind::nothingRefused:
-      return nothingToConvert;
+      return exitNothingToConvert;
   }
-  return fileError;
+  return exitFileError;
 }
 
 // `place` is empty, or the drawing's place among several: "2/5 ".
@@ -83,7 +85,7 @@ int runBatch(const dxfprep::CommandLine& commandLine) {
     std::string reason = found ? "not a folder" : std::strerror(errno);
     std::cerr << program << ": cannot write into '" << commandLine.outputFolder
               << "': " << reason << '\n';
-    return fileError;
+    return exitFileError;
   }
   std::vector<std::string> outputs;
   std::map<std::string, std::string> inputOf;
@@ -93,7 +95,7 @@ int runBatch(const dxfprep::CommandLine& commandLine) {
     if (!fresh) {
       std::cerr << program << ": '" << earlier->second << "' and '" << input
                 << "' would both be written to '" << output << "'\n";
-      return usageError;
+      return exitUsageError;
     }
     outputs.push_back(output);
   }
@@ -105,14 +107,14 @@ int runBatch(const dxfprep::CommandLine& commandLine) {
     }
   }
   long written = 0, failed = 0, refused = 0;
-  int status = 0;
+  int status = exitSuccess;
   for (size_t i = 0; i < inputs.size(); ++i) {
     std::string place =
         std::to_string(i + 1) + "/" + std::to_string(inputs.size()) + " ";
     dxfprep::DrawingOutcome outcome = dxfprep::prepareOne(
         commandLine, inputs[i], outputs[i], nullptr, identities);
     int drawingStatus = statusOf(outcome);
-    if (drawingStatus == fileError || status == 0) {
+    if (drawingStatus == exitFileError || status == exitSuccess) {
       status = drawingStatus;
     }
     switch (outcome.kind) {
@@ -157,16 +159,16 @@ int runCommandLine(int argc, char** argv) {
   if (!parsed.commandLine) {
     std::cerr << program << ": " << parsed.error << '\n'
               << "Try 'dxfprep --help' for more information.\n";
-    return usageError;
+    return exitUsageError;
   }
   const dxfprep::CommandLine& commandLine = *parsed.commandLine;
   switch (commandLine.action) {
     case dxfprep::CommandLine::Action::help:
-      std::cout << dxfprep::usage;
-      return 0;
+      std::cout << dxfprep::helpText();
+      return exitSuccess;
     case dxfprep::CommandLine::Action::version:
-      std::cout << version << '\n';
-      return 0;
+      std::cout << program << ' ' << DXFPREP_VERSION << '\n';
+      return exitSuccess;
     case dxfprep::CommandLine::Action::listLayers:
       return dxfprep::listLayers(commandLine);
     case dxfprep::CommandLine::Action::run:
@@ -187,6 +189,6 @@ int main(int argc, char** argv) {
     return runCommandLine(argc, argv);
   } catch (const std::bad_alloc&) {
     std::cerr << program << ": out of memory\n";
-    return fileError;
+    return exitFileError;
   }
 }

@@ -1,15 +1,19 @@
 #include "unit/converter_fixture.h"
 
+#include <unistd.h>
+
 #include "driver/converter_state.h"
-#include "driver/dxf_reader.h"
 #include "driver/entity_scanner.h"
+#include "driver/start_up.h"
 #include "output/dat_writer.h"
 
 void ConverterTest::SetUp() {
   resetConverterState();
   console = open_memstream(&consoleBuffer, &consoleSize);
   state.consoleOut = console;
-  state.datFile = open_memstream(&datBuffer, &datSize);
+  datStream = open_memstream(&datBuffer, &datSize);
+  // The writer's tests write records without a drawing.
+  state.datFile = datStream;
 }
 
 void ConverterTest::TearDown() {
@@ -26,17 +30,17 @@ void ConverterTest::openDxfText(const std::string& dxf) {
   dxfBytes = dxf;
   // A stream of no bytes still needs a buffer to point at.
   dxfBytes.reserve(1);
-  state.dxfFile = fmemopen(dxfBytes.data(), dxfBytes.size(), "r");
-  startDxfInput();
+  startConversion(fmemopen(dxfBytes.data(), dxfBytes.size(), "r"), datStream);
 }
 
 void ConverterTest::openDxfFileWithText(const std::string& dxf) {
-  state.dxfFile = std::tmpfile();
-  ASSERT_NE(state.dxfFile, nullptr);
-  ASSERT_EQ(fwrite(dxf.data(), 1, dxf.size(), state.dxfFile), dxf.size());
-  ASSERT_EQ(fflush(state.dxfFile), 0);
-  rewind(state.dxfFile);
-  startDxfInput();
+  FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  int descriptor = fileno(file);
+  ASSERT_EQ(write(descriptor, dxf.data(), dxf.size()),
+            static_cast<ssize_t>(dxf.size()));
+  ASSERT_EQ(lseek(descriptor, 0, SEEK_SET), 0);
+  startConversion(file, datStream);
 }
 
 void ConverterTest::convert(const std::string& dxf) {

@@ -32,5 +32,6 @@ class ConverterTest : public testing::Test {
   char* datBuffer = nullptr;
   std::size_t datSize = 0;
   FILE* console = nullptr;
+  FILE* datStream = nullptr;
   int scanResult = 0;
 };

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "driver/converter_state.h"
-#include "driver/dxf_reader.h"
 #include "driver/start_up.h"
 #include "unit/converter_fixture.h"
 
@@ -97,9 +96,7 @@ class IoFailure : public ConverterTest {
     std::strcpy(state.datName, "part.dat");
     state.errorOut = console;
     dxf->data = drawing;
-    state.dxfFile = openFailing(dxf, "r");
-    state.datFile = openFailing(dat, "w");
-    startDxfInput();
+    startConversion(openFailing(dxf, "r"), openFailing(dat, "w"));
     return convertOpenFiles();
   }
   std::string errorLine(const std::string& action, const std::string& name) {

@@ -110,7 +110,7 @@ TEST(DatInput, ReadAgainFromTheCopyOfAPipe) {
   ::close(ends[0]);
   {
     DatInput input;
-    ASSERT_TRUE(input.open("-")) << input.error();
+    ASSERT_NO_THROW(input.open("-"));
     EXPECT_EQ(input.name(), "standard input");
     std::vector<std::string> lines = {"L  1=0,0,1,1", "C  1=0,0,1"};
     for (int reading = 0; reading < 3; ++reading) {

@@ -22,7 +22,7 @@ CosSin cosSinDegrees(double degrees) {
   if (turn == 270) {
     return {0, -1};
   }
-  double radians = degrees * (pi / 180.0);
+  double radians = radiansOf(degrees);
   return {std::cos(radians), std::sin(radians)};
 }
 
@@ -93,6 +93,14 @@ ParameterRange forwardRange(double t0, double t1) {
     sweep = std::fmod(sweep, fullTurn) + fullTurn;
   }
   return {start, start + std::fmin(sweep, fullTurn)};
+}
+
+double sweepDegrees(double startDegrees, double endDegrees) {
+  // Far-out angles are taken within a turn first: their difference would
+  // lose the turn in the coarse doubles there.
+  double sweep = normalizedDegrees(withinTurnDegrees(endDegrees) -
+                                   withinTurnDegrees(startDegrees));
+  return sweep == 0 ? 360 : sweep;
 }
 
 }  // namespace dxfprep

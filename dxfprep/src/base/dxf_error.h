@@ -1,3 +1,5 @@
+// dxfprep's errors, as exceptions: an unusable input, a file that fails,
+// a curve beyond its bounds, and the quoting of input text in messages.
 #pragma once
 
 #include <stdexcept>

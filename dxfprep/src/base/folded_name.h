@@ -1,3 +1,5 @@
+// The one rule by which names of blocks and layers are compared: without
+// regard to case.
 #pragma once
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Points and vectors in the plane and in space, and affine maps of space:
+// the arithmetic every layer of dxfprep shares.
 #pragma once
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// What the output can hold, the four entity kinds that reach the machine,
+// and the one bulge-to-centre formula of dxfprep.
 #pragma once
 
 #include <vector>
@@ -11,6 +13,15 @@ struct PolyVertex {
   Vec2 point;
   double bulge = 0;
 };
+
+// The centre of the arc that a bulge, not zero, makes of the segment from
+// `from` to `to`: on the chord's perpendicular bisector, g chord lengths from
+// its midpoint, with g = (1 - bulge^2) / 4 bulge.
+inline Vec2 bulgeCentre(Vec2 from, Vec2 to, double bulge) {
+  double g = (1 - bulge * bulge) * 0.25 / bulge;
+  return {(from.x + to.x) / 2 + g * (from.y - to.y),
+          (from.y + to.y) / 2 + g * (to.x - from.x)};
+}
 
 // What the output can hold: the four entity kinds that reach the machine.
 class ShapeSink {

@@ -1,13 +1,12 @@
 #include "cli/options.h"
 
-#include <charconv>
-#include <cmath>
-
 #include "base/folded_name.h"
+#include "cli/option_table.h"
 
 namespace dxfprep {
+namespace {
 
-const char* const usage =
+const char* const helpHead =
     "Usage: dxfprep [OPTIONS] INPUT.dxf OUTPUT.dxf\n"
     "       dxfprep [OPTIONS] INPUT.dxf OUTPUT.dat\n"
     "       dxfprep [OPTIONS] -o FOLDER INPUT.dxf...\n"
@@ -17,52 +16,9 @@ const char* const usage =
     "convert it into the DAT file at once (an output name ending in .dat).\n"
     "An ARC of a full turn (end angle = start angle, modulo 360) becomes a\n"
     "CIRCLE, a C record.\n"
-    "'-' as INPUT is standard input, as OUTPUT standard output.\n"
-    "\n"
-    "What is drawn:\n"
-    "  --all-layers       draw the layers that are off, frozen or not\n"
-    "                     plotted (as Defpoints is), too (left out unless\n"
-    "                     given; invisible entities stay left out)\n"
-    "  --layers A,B       draw only the linework on these layers\n"
-    "  --exclude-layers A,B  leave these layers out, with the blocks\n"
-    "                     inserted on them (for both: names in any case,\n"
-    "                     and one the drawing has no layer of is warned of)\n"
-    "  --dimensions       draw dimensions (left out unless given, as are\n"
-    "                     leaders, multileaders and tolerances)\n"
-    "  --list-layers      write only a table of the layers: each one's state\n"
-    "                     and, per entity kind, how many entities and how\n"
-    "                     much linework it holds in model space\n"
-    "\n"
-    "Size and shape:\n"
-    "  --scale F          multiply every coordinate by F\n"
-    "  --units mm|inch    convert from the drawing's units ($INSUNITS) into\n"
-    "                     millimetres or inches\n"
-    "  --tolerance D      largest distance of an approximated curve from the\n"
-    "                     true one, in the units of the output (default\n"
-    "                     0.001)\n"
-    "  --max-entities N   refuse a drawing whose output would hold more than\n"
-    "                     N entities, each polyline vertex counted as one\n"
-    "                     (default 10000000)\n"
-    "  --max-segments N   refuse a curve whose approximation would need more\n"
-    "                     than N segments (default 10000)\n"
-    "  --order            write the linework as contours (ends that meet are\n"
-    "                     joined), each after the contours inside it, in an\n"
-    "                     order that keeps the moves between them short\n"
-    "  --order=any-start  the same, and enter each closed polyline at its\n"
-    "                     point nearest to where the last contour ended\n"
-    "  --join D           with --order, join ends up to D apart, in the\n"
-    "                     units of the output (default 0.00001)\n"
-    "\n"
-    "Outputs:\n"
-    "  -o FOLDER          write FOLDER/NAME.dat for each INPUT NAME.dxf\n"
-    "  --to dat|dxf       write the DAT file or the prepared drawing,\n"
-    "                     whatever the output's name (with -o: dat unless\n"
-    "                     --to dxf)\n"
-    "  --strict           end with status 3, writing nothing, when a drawing\n"
-    "                     has no linework to convert\n"
-    "  --quiet            do not report what became of the entities\n"
-    "  --help             show this help and exit\n"
-    "  --version          show the version and exit\n"
+    "'-' as INPUT is standard input, as OUTPUT standard output.\n";
+
+const char* const helpTail =
     "\n"
     "The report on standard error says, per entity kind, how many entities\n"
     "were copied (written as they were), converted (the same geometry\n"
@@ -79,50 +35,6 @@ const char* const usage =
     "-o: when any drawing failed), 3 with --strict when nothing was left to\n"
     "convert.\n";
 
-namespace {
-
-std::optional<double> parseNumber(const std::string& text) {
-  double value = 0;
-  auto [end, ec] =
-      std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() ||
-      !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-std::optional<long long> parseCount(const std::string& text) {
-  long long value = 0;
-  auto [end, ec] =
-      std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || value <= 0) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-// Layer names between commas; empty names are passed over.
-std::vector<std::string> layerNames(const std::string& text) {
-  std::vector<std::string> names;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t comma = text.find(',', start);
-    if (comma == std::string::npos) {
-      comma = text.size();
-    }
-    if (comma > start) {
-      names.push_back(text.substr(start, comma - start));
-    }
-    start = comma + 1;
-  }
-  return names;
-}
-
-bool isOption(const std::string& argument, const std::string& name) {
-  return argument == name || argument.starts_with(name + "=");
-}
-
 class Parser {
  public:
   explicit Parser(const std::vector<std::string>& arguments)
@@ -130,183 +42,52 @@ class Parser {
   ParseResult parse();
 
  private:
-  // The value of the option: after '=' or the next argument.
-  std::optional<std::string> value(const std::string& name);
-  bool option(const std::string& argument);
-  bool fail(std::string message) {
-    error_ = std::move(message);
-    return false;
-  }
+  // Takes the option `argument`, with its value; the usage error, or nothing.
+  UsageProblem option(const std::string& argument);
   ParseResult check(std::vector<std::string> files);
 
   const std::vector<std::string>& arguments_;
   size_t i_ = 0;
-  CommandLine commandLine_;
-  bool joinGiven_ = false;
-  bool stop_ = false;  // --help or --version
-  std::string error_;
+  ParseState parse_;
 };
 
-std::optional<std::string> Parser::value(const std::string& name) {
-  const std::string& argument = arguments_[i_];
-  if (argument.size() > name.size()) {
-    return argument.substr(name.size() + 1);
+UsageProblem Parser::option(const std::string& argument) {
+  std::optional<std::string> value;
+  const Option* option = findOption(argument, value);
+  if (!option) {
+    return "unknown option '" + argument + "'";
   }
-  if (i_ + 1 < arguments_.size()) {
-    return arguments_[++i_];
+  if (option->value == OptionValue::required && !value) {
+    if (i_ + 1 >= arguments_.size()) {
+      return argument + " needs a value";
+    }
+    value = arguments_[++i_];
   }
-  fail(name + " needs a value");
-  return std::nullopt;
-}
-
-// Takes one option; false with the message on a usage error.
-bool Parser::option(const std::string& argument) {
-  CommandLine& c = commandLine_;
-  if (argument == "--help" || argument == "-h") {
-    c.action = CommandLine::Action::help;
-    stop_ = true;
-  } else if (argument == "--version") {
-    c.action = CommandLine::Action::version;
-    stop_ = true;
-  } else if (argument == "--quiet" || argument == "-q") {
-    c.quiet = true;
-  } else if (argument == "--strict") {
-    c.strict = true;
-  } else if (argument == "--all-layers") {
-    c.selection.allLayers = true;
-  } else if (argument == "--dimensions") {
-    c.selection.dimensions = true;
-  } else if (argument == "--list-layers") {
-    c.action = CommandLine::Action::listLayers;
-  } else if (isOption(argument, "--layers") ||
-             isOption(argument, "--exclude-layers")) {
-    std::string name = argument.substr(0, argument.find('='));
-    std::optional<std::string> text = value(name);
-    if (!text) {
-      return false;
-    }
-    std::vector<std::string> names = layerNames(*text);
-    if (names.empty()) {
-      return fail(name + " needs layer names, separated by commas");
-    }
-    auto& list =
-        name == "--layers" ? c.selection.layers : c.selection.excludedLayers;
-    list.insert(list.end(), names.begin(), names.end());
-  } else if (isOption(argument, "--tolerance")) {
-    std::optional<std::string> text = value("--tolerance");
-    if (!text) {
-      return false;
-    }
-    std::optional<double> tolerance = parseNumber(*text);
-    if (!tolerance || *tolerance <= 0) {
-      return fail("--tolerance needs a positive number, not '" + *text + "'");
-    }
-    c.tolerance = *tolerance;
-  } else if (isOption(argument, "--scale")) {
-    std::optional<std::string> text = value("--scale");
-    if (!text) {
-      return false;
-    }
-    std::optional<double> scale = parseNumber(*text);
-    if (!scale || *scale <= 0) {
-      return fail("--scale needs a positive number, not '" + *text + "'");
-    }
-    c.scale = *scale;
-  } else if (isOption(argument, "--units")) {
-    std::optional<std::string> text = value("--units");
-    if (!text) {
-      return false;
-    }
-    if (*text == "mm") {
-      c.units = Units::millimetres;
-    } else if (*text == "inch") {
-      c.units = Units::inches;
-    } else {
-      return fail("--units takes mm or inch, not '" + *text + "'");
-    }
-  } else if (isOption(argument, "--to")) {
-    std::optional<std::string> text = value("--to");
-    if (!text) {
-      return false;
-    }
-    if (*text != "dat" && *text != "dxf") {
-      return fail("--to takes dat or dxf, not '" + *text + "'");
-    }
-    c.to = *text == "dat" ? CommandLine::OutputKind::dat
-                          : CommandLine::OutputKind::dxf;
-  } else if (argument == "-o") {
-    std::optional<std::string> text = value("-o");
-    if (!text) {
-      return false;
-    }
-    c.outputFolder = *text;
-  } else if (isOption(argument, "--max-entities")) {
-    std::optional<std::string> text = value("--max-entities");
-    if (!text) {
-      return false;
-    }
-    std::optional<long long> count = parseCount(*text);
-    if (!count) {
-      return fail("--max-entities needs a positive whole number, not '" +
-                  *text + "'");
-    }
-    c.maxEntities = *count;
-  } else if (isOption(argument, "--max-segments")) {
-    std::optional<std::string> text = value("--max-segments");
-    if (!text) {
-      return false;
-    }
-    std::optional<long long> count = parseCount(*text);
-    if (!count) {
-      return fail("--max-segments needs a positive whole number, not '" +
-                  *text + "'");
-    }
-    c.maxSegments = *count;
-  } else if (argument == "--order" || argument == "--order=any-start") {
-    c.order = true;
-    c.anyStart = argument != "--order";
-  } else if (argument.starts_with("--order=")) {
-    return fail("--order takes no value but any-start, not '" +
-                argument.substr(8) + "'");
-  } else if (isOption(argument, "--join")) {
-    std::optional<std::string> text = value("--join");
-    if (!text) {
-      return false;
-    }
-    std::optional<double> join = parseNumber(*text);
-    if (!join || *join < 0) {
-      return fail("--join needs a number of 0 or more, not '" + *text + "'");
-    }
-    c.join = *join;
-    joinGiven_ = true;
-  } else {
-    return fail("unknown option '" + argument + "'");
-  }
-  return true;
+  return option->take(parse_, value);
 }
 
 ParseResult Parser::parse() {
   std::vector<std::string> files;
   bool optionsEnded = false;
-  for (i_ = 0; i_ < arguments_.size() && !stop_; ++i_) {
+  for (i_ = 0; i_ < arguments_.size() && !parse_.stop; ++i_) {
     const std::string& argument = arguments_[i_];
     if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
       files.push_back(argument);
     } else if (argument == "--") {
       optionsEnded = true;
-    } else if (!option(argument)) {
-      return {std::nullopt, error_};
+    } else if (UsageProblem problem = option(argument)) {
+      return {std::nullopt, *problem};
     }
   }
-  if (stop_) {
-    return {commandLine_, {}};
+  if (parse_.stop) {
+    return {parse_.commandLine, {}};
   }
   return check(std::move(files));
 }
 
 ParseResult Parser::check(std::vector<std::string> files) {
-  CommandLine& c = commandLine_;
-  if (joinGiven_ && !c.order) {
+  CommandLine& c = parse_.commandLine;
+  if (parse_.joinGiven && !c.order) {
     return {std::nullopt, "--join works only with --order"};
   }
   if (c.action == CommandLine::Action::listLayers) {
@@ -333,6 +114,11 @@ ParseResult Parser::check(std::vector<std::string> files) {
 }
 
 }  // namespace
+
+const std::string& helpText() {
+  static const std::string text = helpHead + optionsHelp() + helpTail;
+  return text;
+}
 
 ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
   return Parser(arguments).parse();

@@ -1,12 +1,12 @@
+// dxfprep's command line as parsed, and what --help shows.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "curves/curve_approx.h"
-#include "dxf/drawing_units.h"
-#include "entities/entity_selection.h"
+#include "entities/prepare.h"
+#include "ordering/contour_order.h"
 
 namespace dxfprep {
 
@@ -21,15 +21,11 @@ struct CommandLine {
   OutputKind to = OutputKind::byName;
   bool quiet = false;
   bool strict = false;
-  double tolerance = 0.001;
-  long long maxEntities = 10'000'000;
-  long long maxSegments = defaultMostSegments;
+  // What is drawn, and its size and shape; their defaults are the
+  // preparation's own. The listing is never set here.
+  PrepareOptions prepare;
   bool order = false;
-  bool anyStart = false;
-  double join = 1e-5;
-  SelectionOptions selection;
-  double scale = 1;
-  std::optional<Units> units;
+  OrderOptions ordering;  // with --order
 };
 
 // Parses the arguments after the program name; a usage error is returned
@@ -44,6 +40,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments);
 // name (ending in .dat), or in a folder (-o) unless --to dxf.
 bool writesDat(const CommandLine& commandLine, const std::string& output);
 
-extern const char* const usage;
+// What --help shows: the usage, every option, the report and the statuses.
+const std::string& helpText();
 
 }  // namespace dxfprep

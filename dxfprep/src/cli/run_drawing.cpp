@@ -5,7 +5,10 @@
 #include <iostream>
 #include <limits>
 
+#include "base/counts_in_words.h"
 #include "base/dxf_error.h"
+#include "cli/exit_status.h"
+#include "cli/program_name.h"
 #include "companion_output/descriptor_buffer.h"
 #include "dxf/input_file.h"
 #include "dxf/line_reader.h"
@@ -24,19 +27,6 @@ const char* const nothingToConvert =
 
 namespace {
 
-constexpr const char* program = "dxfprep";
-
-PrepareOptions prepareOptions(const CommandLine& commandLine) {
-  PrepareOptions options;
-  options.tolerance = commandLine.tolerance;
-  options.maxEntities = commandLine.maxEntities;
-  options.maxSegments = commandLine.maxSegments;
-  options.selection = commandLine.selection;
-  options.scale = commandLine.scale;
-  options.units = commandLine.units;
-  return options;
-}
-
 std::string factorText(double factor) {
   char text[32];
   std::snprintf(text, sizeof text, "%.15g", factor);
@@ -46,16 +36,17 @@ std::string factorText(double factor) {
 // What --scale and --units did, for the report.
 void printScaling(std::ostream& out, const CommandLine& commandLine,
                   const DrawingFacts& facts) {
-  if (!commandLine.units && commandLine.scale == 1) {
+  const PrepareOptions& options = commandLine.prepare;
+  if (!options.units && options.scale == 1) {
     return;
   }
   out << program << ": every coordinate multiplied by "
       << factorText(facts.factor);
-  if (commandLine.units) {
+  if (options.units) {
     out << " (" << unitsName(*facts.drawingUnits) << " to "
-        << unitsName(*commandLine.units);
-    if (commandLine.scale != 1) {
-      out << ", and by " << factorText(commandLine.scale);
+        << unitsName(*options.units);
+    if (options.scale != 1) {
+      out << ", and by " << factorText(options.scale);
     }
     out << ")";
   }
@@ -138,16 +129,13 @@ void run(const CommandLine& commandLine, const std::string& inputName,
   ShapeCollector drawing;
   ShapeSink& sink =
       commandLine.order ? static_cast<ShapeSink&>(drawing) : writer;
-  DrawingFacts facts =
-      prepareDrawing(lines, sink, report, prepareOptions(commandLine));
+  DrawingFacts facts = prepareDrawing(lines, sink, report, commandLine.prepare);
   std::optional<OrderSummary> order;
   if (commandLine.order) {
-    order = writeInOrder(
-        drawing.shapes(),
-        {.join = commandLine.join, .anyStart = commandLine.anyStart}, writer);
+    order = writeInOrder(drawing.shapes(), commandLine.ordering, writer);
   }
   writer.end();
-  warnOfUnmatchedNames(commandLine.selection, facts, outcome.warnings);
+  warnOfUnmatchedNames(commandLine.prepare.selection, facts, outcome.warnings);
   outcome.records = writer.records();
   warnOfWrappingNumbers(outcome.records, outcome.warnings);
   outcome.nothingToConvert = outcome.records.total() == 0;
@@ -216,7 +204,7 @@ int listLayers(const CommandLine& commandLine) {
     LineReader lines(input.descriptor());
     LayerListing listing;
     Report report;
-    PrepareOptions options = prepareOptions(commandLine);
+    PrepareOptions options = commandLine.prepare;
     // Every layer and every dimension, whatever the options choose.
     options.selection = SelectionOptions();
     options.selection.allLayers = true;
@@ -227,17 +215,17 @@ int listLayers(const CommandLine& commandLine) {
     std::cout.flush();
     if (!std::cout) {
       std::cerr << program << ": cannot write standard output\n";
-      return 2;
+      return exitFileError;
     }
   } catch (const DxfError& error) {
     std::cerr << program << ": " << inputDisplayName(inputName) << ": "
               << error.what() << '\n';
-    return 2;
+    return exitFileError;
   } catch (const FileError& error) {
     std::cerr << program << ": " << error.what() << '\n';
-    return 2;
+    return exitFileError;
   }
-  return 0;
+  return exitSuccess;
 }
 
 }  // namespace dxfprep

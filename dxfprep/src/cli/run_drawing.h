@@ -1,3 +1,5 @@
+// One drawing prepared as the command line says, or its layers listed, and
+// how that ended.
 #pragma once
 
 #include <optional>

@@ -44,9 +44,7 @@ struct Arc {
 };
 
 Arc arcOfBulge(Vec2 a, Vec2 b, double bulge) {
-  double g = (1 - bulge * bulge) * 0.25 / bulge;
-  Vec2 centre{(a.x + b.x) / 2 + g * (a.y - b.y),
-              (a.y + b.y) / 2 + g * (b.x - a.x)};
+  Vec2 centre = bulgeCentre(a, b, bulge);
   return {centre, length(a - centre)};
 }
 

@@ -1,3 +1,5 @@
+// The approximation of a flat curve by arcs and lines within a tolerance:
+// every ellipse, spline and askew circle is drawn by it.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// ELLIPSE, SPLINE and HELIX entities, turned into their approximations.
 #pragma once
 
 #include "curves/planar_mapper.h"

@@ -1,3 +1,4 @@
+// An entity's object coordinate system, by DXF's arbitrary-axis algorithm.
 #pragma once
 
 #include "base/geometry.h"

@@ -36,10 +36,7 @@ bool isNearlyStraight(Vec2 a, Vec2 b, double bulge, double tolerance) {
   if (!(sagitta < straightShare * tolerance)) {
     return false;
   }
-  double g = (1 - bulge * bulge) * 0.25 / bulge;
-  Vec2 centre{(a.x + b.x) / 2 + g * (a.y - b.y),
-              (a.y + b.y) / 2 + g * (b.x - a.x)};
-  double distance = length(centre);
+  double distance = length(bulgeCentre(a, b, bulge));
   // A centre beyond the range of a double is farther than any.
   return !std::isfinite(distance) || distance > farthestCentre;
 }
@@ -87,13 +84,9 @@ MapResult PlanarMapper::arc(const Affine& map, Vec3 centre, double radius,
   endDegrees = withinTurnDegrees(endDegrees);
   PlaneView view = viewOf(map);
   if (!view.similar) {
-    double sweep = normalizedDegrees(endDegrees - startDegrees);
-    if (sweep == 0) {
-      sweep = 360;
-    }
-    double t0 = startDegrees * (pi / 180);
+    double t0 = radiansOf(startDegrees);
     return ellipse(flatCentre, radius * view.unitX, radius * view.unitY, t0,
-                   t0 + sweep * (pi / 180));
+                   t0 + radiansOf(sweepDegrees(startDegrees, endDegrees)));
   }
   double turn = directionDegrees(view.unitX);
   double newRadius = radius * length(view.unitX);
@@ -157,9 +150,8 @@ double PlanarMapper::appendArcSegment(const Affine& map,
                                       std::vector<PolyVertex>& flat) {
   Vec3 a = from.point;
   double bulge = from.bulge;
-  double g = (1 - bulge * bulge) * 0.25 / bulge;
-  Vec3 centre{(a.x + to.x) / 2 + g * (a.y - to.y),
-              (a.y + to.y) / 2 + g * (to.x - a.x), a.z};
+  Vec2 planeCentre = bulgeCentre(flatten(a), flatten(to), bulge);
+  Vec3 centre{planeCentre.x, planeCentre.y, a.z};
   double radius = std::hypot(a.x - centre.x, a.y - centre.y);
   double t0 = std::atan2(a.y - centre.y, a.x - centre.x);
   double t1 = t0 + 4 * std::atan(bulge);

@@ -1,3 +1,5 @@
+// Circles, arcs and polylines drawn in a plane, mapped into the flat world:
+// exact where the map keeps circles round, approximated elsewhere.
 #pragma once
 
 #include <vector>

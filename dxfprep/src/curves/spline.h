@@ -1,3 +1,5 @@
+// B-spline curves: a SPLINE's control points, knots and weights, or the
+// cubic through its fit points, and the basis functions.
 #pragma once
 
 #include <vector>

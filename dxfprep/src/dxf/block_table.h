@@ -1,3 +1,4 @@
+// The block definitions of a drawing, held for the references to them.
 #pragma once
 
 #include <map>

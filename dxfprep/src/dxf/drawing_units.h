@@ -1,3 +1,5 @@
+// The units a drawing is drawn in ($INSUNITS), their names, and the factor
+// that takes them into millimetres or inches.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,5 @@
+// An entity as read, its groups by code, and the sources entities come
+// from: a section read as a stream, or a block held in memory.
 #pragma once
 
 #include <optional>
@@ -39,9 +41,6 @@ class SectionSource : public EntitySource {
   SectionSource(GroupReader& reader, std::string sectionName);
   std::optional<Entity> next() override;
   const Entity* peek() override;
-  bool finished() const {
-    return finished_;
-  }
 
  private:
   GroupReader& reader_;

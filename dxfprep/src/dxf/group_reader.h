@@ -1,3 +1,5 @@
+// Reading a DXF file as groups, pairs of a code line and a value line. No
+// other file takes a drawing's lines apart into groups.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,5 @@
+// Opening the drawing that is read, a file or standard input, and its name
+// in messages.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,5 @@
+// The layers of a drawing and what its LAYER table says of each: on, off,
+// frozen or not plotted.
 #pragma once
 
 #include <map>

@@ -1,3 +1,5 @@
+// Reading a drawing's lines from a descriptor, whatever its line ends. No
+// other file of dxfprep reads the drawing.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// How much output a block makes at the least, counted before it is drawn.
 #pragma once
 
 #include <map>

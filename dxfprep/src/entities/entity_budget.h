@@ -1,3 +1,5 @@
+// The bound on the size of the output (--max-entities), kept as the
+// entities are written.
 #pragma once
 
 #include <string>

@@ -1,3 +1,5 @@
+// What each kind of entity of the input becomes in the output, and what
+// is counted of it in the report.
 #pragma once
 
 #include <string>

@@ -1,3 +1,5 @@
+// Which entities are drawn: the layers shown, chosen or left out, and
+// whether dimensions are drawn.
 #pragma once
 
 #include <optional>

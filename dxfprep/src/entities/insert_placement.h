@@ -1,3 +1,4 @@
+// Where each copy of a block that an INSERT draws goes.
 #pragma once
 
 #include "base/angles.h"

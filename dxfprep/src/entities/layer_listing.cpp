@@ -74,12 +74,9 @@ void LayerListing::line(Vec2 start, Vec2 end) {
 
 void LayerListing::arc(Vec2, double radius, double startDegrees,
                        double endDegrees) {
-  double sweep = normalizedDegrees(withinTurnDegrees(endDegrees) -
-                                   withinTurnDegrees(startDegrees));
-  if (sweep == 0) {
-    sweep = 360;  // the record runs from its start point round to it
-  }
-  addLength(std::fabs(radius) * sweep * (pi / 180));
+  // The radius times the sweep, in radians.
+  addLength(
+      radiansOf(std::fabs(radius) * sweepDegrees(startDegrees, endDegrees)));
 }
 
 void LayerListing::circle(Vec2, double radius) {

@@ -1,3 +1,5 @@
+// The table of --list-layers: per layer and kind, the entities and the
+// length of their linework.
 #pragma once
 
 #include <map>

@@ -1,3 +1,4 @@
+// MLINE entities and their styles: elements, joints and caps.
 #pragma once
 
 #include <map>

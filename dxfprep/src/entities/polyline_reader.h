@@ -1,3 +1,4 @@
+// Reading POLYLINE and LWPOLYLINE entities: flat, spatial and meshes.
 #pragma once
 
 #include <vector>

@@ -1,3 +1,5 @@
+// The preparation of a whole drawing, section by section, and its options
+// with their defaults. No other file holds those defaults.
 #pragma once
 
 #include <optional>

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/counts_in_words.h"
+
 namespace dxfprep {
 namespace {
 
@@ -63,23 +65,6 @@ std::string leftOutText(const long (&counts)[leftOutReasons]) {
 
 }  // namespace
 
-std::string countOf(long long count, const std::string& one,
-                    const std::string& many) {
-  return groupedNumber(count) + " " + (count == 1 ? one : many);
-}
-
-std::string groupedNumber(long long value) {
-  std::string digits = std::to_string(value < 0 ? -value : value);
-  std::string grouped;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) {
-      grouped += ',';
-    }
-    grouped += digits[i];
-  }
-  return value < 0 ? "-" + grouped : grouped;
-}
-
 void Report::count(const std::string& type, Outcome outcome, long segments) {
   Counts& counts = byType_[type];
   switch (outcome) {
@@ -113,35 +98,6 @@ void Report::toleranceRaised(const std::string& type, double asked,
   ++counts.raised;
   counts.asked = asked;
   counts.coarsest = std::fmax(counts.coarsest, met);
-}
-
-long Report::total(Outcome outcome) const {
-  long sum = 0;
-  for (const auto& [type, counts] : byType_) {
-    switch (outcome) {
-      case Outcome::copied:
-        sum += counts.copied;
-        break;
-      case Outcome::converted:
-        sum += counts.converted;
-        break;
-      case Outcome::exploded:
-        sum += counts.exploded;
-        break;
-      case Outcome::approximated:
-        sum += counts.approximated;
-        break;
-    }
-  }
-  return sum;
-}
-
-long Report::totalLeftOut(LeftOut reason) const {
-  long sum = 0;
-  for (const auto& [type, counts] : byType_) {
-    sum += counts.leftOut[static_cast<int>(reason)];
-  }
-  return sum;
 }
 
 void Report::print(std::ostream& out, const std::string& program) const {

@@ -1,3 +1,5 @@
+// The report of what became of the entities of the input, per kind, and
+// why any were left out.
 #pragma once
 
 #include <map>
@@ -34,8 +36,6 @@ class Report {
   // `asked` tolerance, which its coordinates cannot carry.
   void toleranceRaised(const std::string& type, double asked, double met);
   void print(std::ostream& out, const std::string& program) const;
-  long total(Outcome outcome) const;
-  long totalLeftOut(LeftOut reason) const;
 
  private:
   struct Counts {
@@ -52,11 +52,5 @@ class Report {
   };
   std::map<std::string, Counts> byType_;
 };
-
-// "1 entity", "2 entities": the count and the word it takes.
-std::string countOf(long long count, const std::string& one,
-                    const std::string& many);
-// The number with its thousands set apart: 1,431.
-std::string groupedNumber(long long value);
 
 }  // namespace dxfprep

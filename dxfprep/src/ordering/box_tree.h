@@ -1,3 +1,5 @@
+// A k-d tree over boxes, for the ordering's searches of what holds a point
+// and what lies nearest.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Contours: the shapes joined into chains where their ends meet.
 #pragma once
 
 #include <optional>

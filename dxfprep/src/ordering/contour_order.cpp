@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "entities/report.h"
+#include "base/counts_in_words.h"
 #include "ordering/contour_chains.h"
 #include "ordering/move_order.h"
 #include "ordering/nesting.h"

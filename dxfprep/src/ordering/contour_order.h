@@ -1,3 +1,5 @@
+// --order: the drawing written as contours, nested and in an order with
+// short moves, and its options with their defaults.
 #pragma once
 
 #include <ostream>
@@ -5,11 +7,14 @@
 #include <vector>
 
 #include "ordering/drawn_shapes.h"
+#include "output/dat_format.h"
 
 namespace dxfprep {
 
 struct OrderOptions {
-  double join = 1e-5;     // ends this close are joined
+  // Ends this close are joined; by default one step of the DAT file's
+  // coordinates.
+  double join = datResolution;
   bool anyStart = false;  // closed paths entered where the head is nearest
 };
 

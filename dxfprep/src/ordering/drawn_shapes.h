@@ -1,3 +1,4 @@
+// The drawn shapes held whole for --order, and how each is written again.
 #pragma once
 
 #include <vector>

@@ -1,3 +1,4 @@
+// Which ends of the shapes meet, within the join distance.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The order in which the head works the contours, inner ones first.
 #pragma once
 
 #include <cstdint>

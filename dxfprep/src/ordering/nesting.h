@@ -1,3 +1,4 @@
+// Which contours lie inside which closed ones.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Whether two paths have a point in common.
 #pragma once
 
 #include "ordering/path_geometry.h"

@@ -61,9 +61,7 @@ Segment segmentAt(const Path& path, size_t index) {
 }
 
 Circle circleOf(const Segment& arc) {
-  double g = (1 - arc.bulge * arc.bulge) * 0.25 / arc.bulge;
-  Vec2 centre{(arc.from.x + arc.to.x) / 2 + g * (arc.from.y - arc.to.y),
-              (arc.from.y + arc.to.y) / 2 + g * (arc.to.x - arc.from.x)};
+  Vec2 centre = bulgeCentre(arc.from, arc.to, arc.bulge);
   return {centre, length(arc.from - centre)};
 }
 

@@ -1,3 +1,5 @@
+// Paths of lines and arcs as the converter draws them: their boxes,
+// circles, distances, turning round and starting elsewhere.
 #pragma once
 
 #include <cmath>

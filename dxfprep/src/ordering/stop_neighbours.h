@@ -1,3 +1,5 @@
+// The nearest neighbours of each stop of the head, for the tour's
+// improvement.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// Shortening the moves of the head's tour, by moving runs of stops and
+// working stretches backwards, within a bounded number of steps.
 #pragma once
 
 #include <cstdint>

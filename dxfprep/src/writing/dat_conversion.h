@@ -1,3 +1,5 @@
+// The DAT file made in the same run, by the converter's own code, from the
+// prepared drawing kept in a scratch file.
 #pragma once
 
 #include <ostream>

@@ -3,7 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
-#include "entities/report.h"
+#include "base/counts_in_words.h"
+#include "output/dat_format.h"
 
 namespace dxfprep {
 
@@ -76,6 +77,10 @@ void DxfWriter::circle(Vec2 centre, double radius) {
   ++records_.circles;
 }
 
+void DxfWriter::countSegment(double bulge) {
+  ++(segmentIsStraight(bulge) ? records_.lines : records_.arcs);
+}
+
 void DxfWriter::polyline(const std::vector<PolyVertex>& vertices, bool closed) {
   group(0, "POLYLINE");
   group(66, "1");
@@ -91,11 +96,11 @@ void DxfWriter::polyline(const std::vector<PolyVertex>& vertices, bool closed) {
     // Each vertex after the first ends a segment, shaped by the bulge of
     // the one before; a closed polyline's last bulge shapes its closing one.
     if (i > 0) {
-      ++(vertices[i - 1].bulge != 0 ? records_.arcs : records_.lines);
+      countSegment(vertices[i - 1].bulge);
     }
   }
   if (closed && !vertices.empty()) {
-    ++(vertices.back().bulge != 0 ? records_.arcs : records_.lines);
+    countSegment(vertices.back().bulge);
   }
   group(0, "SEQEND");
   ++written_;

@@ -1,3 +1,5 @@
+// The R12 drawing dxfprep writes, and the records the converter will make
+// of it. No other file of dxfprep writes DXF text.
 #pragma once
 
 #include <ostream>
@@ -9,7 +11,8 @@ namespace dxfprep {
 
 // The records the converter makes of a drawing: one L per LINE, one A per
 // ARC, one C per CIRCLE, and per polyline segment (a closed polyline's
-// closing segment too) an A where it has a bulge, else an L.
+// closing segment too) the L or A record of the segment rule of
+// output/dat_format.h.
 struct RecordCounts {
   long long lines = 0;
   long long arcs = 0;
@@ -50,6 +53,7 @@ class DxfWriter : public ShapeSink {
  private:
   void group(int code, const std::string& value);
   void group(int code, double value);
+  void countSegment(double bulge);
 
   std::ostream& out_;
   long written_ = 0;

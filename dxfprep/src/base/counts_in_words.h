@@ -1,0 +1,16 @@
+// How dxfprep writes a count in its messages: with its thousands set apart,
+// and with the word it counts.
+#pragma once
+
+#include <string>
+
+namespace dxfprep {
+
+// "1 entity", "2 entities": the count and the word it takes.
+std::string countOf(long long count, const std::string& one,
+                    const std::string& many);
+
+// The number with its thousands set apart: 1,431.
+std::string groupedNumber(long long value);
+
+}  // namespace dxfprep
