@@ -1,3 +1,4 @@
+// The check that no number that is not finite reaches an output.
 #pragma once
 
 #include <string>
