@@ -29,9 +29,24 @@ const char* const usage =
     "                     and one the drawing has no layer of is warned of)\n"
     "  --dimensions       draw dimensions (left out unless given, as are\n"
     "                     leaders, multileaders and tolerances)\n"
-    "  --list-layers      write only a table of the layers: each one's state\n"
-    "                     and, per entity kind, how many entities and how\n"
-    "                     much linework it holds in model space\n"
+    "  --all-linetypes    draw, solid, the linework whose linetype is not a\n"
+    "                     continuous line (a pattern with gaps or dots:\n"
+    "                     CENTER, HIDDEN, DASHED, ...; left out unless given)\n"
+    "  --dashes           draw that linework as its dash pattern, scaled by\n"
+    "                     $LTSCALE and each entity's linetype scale (dots\n"
+    "                     are left out), for pens and plotters\n"
+    "  --linetypes A,B    draw only the linework of these linetypes (drawn\n"
+    "                     even where not continuous)\n"
+    "  --exclude-linetypes A,B  leave the linework of these linetypes out\n"
+    "  --colors 1,7       draw only the linework of these colour numbers\n"
+    "  --exclude-colors 1,7  leave the linework of these colours out (for\n"
+    "                     all four: each entity's own linetype and colour,\n"
+    "                     BYLAYER and BYBLOCK resolved as CAD programs do;\n"
+    "                     a name or number that matches nothing is warned of)\n"
+    "  --list-layers      write only a table of the layers: each one's\n"
+    "                     state, colour and linetype and, per entity kind\n"
+    "                     and linetype drawn with, how many entities and\n"
+    "                     how much linework it holds in model space\n"
     "\n"
     "Size and shape:\n"
     "  --scale F          multiply every coordinate by F\n"
@@ -117,6 +132,10 @@ std::vector<std::string> layerNames(const std::string& text) {
   return names;
 }
 
+// The colour numbers an entity can be drawn with, BYLAYER and BYBLOCK
+// resolved.
+constexpr long long mostColour = 255;
+
 bool isOption(const std::string& argument, const std::string& name) {
   return argument == name || argument.starts_with(name + "=");
 }
@@ -174,6 +193,10 @@ bool Parser::option(const std::string& argument) {
     c.selection.allLayers = true;
   } else if (argument == "--dimensions") {
     c.selection.dimensions = true;
+  } else if (argument == "--all-linetypes") {
+    c.selection.allLinetypes = true;
+  } else if (argument == "--dashes") {
+    c.selection.dashes = true;
   } else if (argument == "--list-layers") {
     c.action = CommandLine::Action::listLayers;
   } else if (isOption(argument, "--layers") ||
@@ -190,6 +213,41 @@ bool Parser::option(const std::string& argument) {
     auto& list =
         name == "--layers" ? c.selection.layers : c.selection.excludedLayers;
     list.insert(list.end(), names.begin(), names.end());
+  } else if (isOption(argument, "--linetypes") ||
+             isOption(argument, "--exclude-linetypes")) {
+    std::string name = argument.substr(0, argument.find('='));
+    std::optional<std::string> text = value(name);
+    if (!text) {
+      return false;
+    }
+    std::vector<std::string> names = layerNames(*text);
+    if (names.empty()) {
+      return fail(name + " needs linetype names, separated by commas");
+    }
+    auto& list = name == "--linetypes" ? c.selection.linetypes
+                                       : c.selection.excludedLinetypes;
+    list.insert(list.end(), names.begin(), names.end());
+  } else if (isOption(argument, "--colors") ||
+             isOption(argument, "--exclude-colors")) {
+    std::string name = argument.substr(0, argument.find('='));
+    std::optional<std::string> text = value(name);
+    if (!text) {
+      return false;
+    }
+    std::vector<std::string> numbers = layerNames(*text);
+    if (numbers.empty()) {
+      return fail(name + " needs colour numbers, separated by commas");
+    }
+    auto& list =
+        name == "--colors" ? c.selection.colours : c.selection.excludedColours;
+    for (const std::string& number : numbers) {
+      std::optional<long long> colour = parseCount(number);
+      if (!colour || *colour > mostColour) {
+        return fail(name + " takes colour numbers from 1 to 255, not '" +
+                    number + "'");
+      }
+      list.push_back(static_cast<long>(*colour));
+    }
   } else if (isOption(argument, "--tolerance")) {
     std::optional<std::string> text = value("--tolerance");
     if (!text) {
