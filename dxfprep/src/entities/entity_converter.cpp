@@ -89,6 +89,7 @@ void EntityConverter::setDashes(const Entity& entity,
       element *= scale;
     }
   }
+  dashed_ = !pattern.empty();
   dashes_.setPattern(std::move(pattern));
 }
 
@@ -114,7 +115,7 @@ void EntityConverter::record(const std::string& type, const MapResult& result,
   }
   switch (result.kind) {
     case MapKind::exact:
-      report_.count(type, exact && result.straightened == 0
+      report_.count(type, exact && !dashed_ && result.straightened == 0
                               ? Outcome::copied
                               : Outcome::converted);
       break;

@@ -105,6 +105,7 @@ class EntityConverter {
   LayerListing* listing_ = nullptr;
   int listedDepth_ = 0;  // within a dimension, which is listed as a whole
   double linetypeScale_ = 1;
+  bool dashed_ = false;  // the entity being drawn is cut into dashes
   DrawingNames linetypesMet_;
   DrawingNames coloursMet_;
 };
