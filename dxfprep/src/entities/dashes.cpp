@@ -43,13 +43,28 @@ void DashingSink::setPattern(std::vector<double> pattern) {
   for (double element : pattern_) {
     period_ += std::fabs(element);
   }
-  if (!(period_ > 0) || !std::isfinite(period_)) {
-    pattern_.clear();  // a pattern of no length draws the shape whole
+  // Dashes too short to be told from their gaps' ends are dots.
+  dashesPerRound_ = 0;
+  for (double& element : pattern_) {
+    if (element > 0 && element <= period_ * shortestPiece) {
+      element = 0;
+    }
+    dashesPerRound_ += element > 0;
+  }
+  // A pattern of no length, or without a dash, draws the shape whole.
+  if (!(period_ > 0) || !std::isfinite(period_) || dashesPerRound_ == 0) {
+    pattern_.clear();
   }
 }
 
 template <typename Draw>
 void DashingSink::eachDash(double length, Draw draw) const {
+  // Each whole round draws its dashes, each an entity at the least.
+  double least =
+      std::floor(length / period_) * static_cast<double>(dashesPerRound_);
+  constexpr double mostCounted = 1e18;
+  out_.ensureRoom(least < mostCounted ? static_cast<EntityCount>(least)
+                                      : static_cast<EntityCount>(mostCounted));
   double shortest = period_ * shortestPiece;
   for (double round = 0;; ++round) {
     double at = round * period_;
@@ -70,7 +85,8 @@ void DashingSink::eachDash(double length, Draw draw) const {
       }
       at += std::fabs(element);
     }
-    // Dashes too short for the coordinates to tell apart: the rest solid.
+    // Far along, where the coordinates cannot tell a dash's ends apart:
+    // the rest solid.
     if (!drawn && at < length) {
       draw(round * period_, length);
       return;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/shapes.h"
+#include "entities/entity_budget.h"
 
 namespace dxfprep {
 
@@ -16,13 +17,20 @@ namespace dxfprep {
 // (negative) passed over, a dot (0) left out, since a piece of no length
 // is nothing a cutter or pen can make. The last dash is cut short where the
 // shape ends. A dash of a polyline that spans vertices stays one polyline.
+// A shape whose dashes would pass the bound of the output is refused before
+// any is drawn.
 class DashingSink : public ShapeSink {
  public:
-  explicit DashingSink(ShapeSink& out) : out_(out) {}
+  explicit DashingSink(EntityBudget& out) : out_(out) {}
 
-  // The pattern, already scaled to the units of the output, with a dash
-  // among its elements; empty: shapes pass whole.
+  // The pattern, already scaled to the units of the output; empty, of no
+  // length, or without a dash longer than a billionth of it: shapes pass
+  // whole.
   void setPattern(std::vector<double> pattern);
+  // Whether shapes are being cut into dashes.
+  bool dashing() const {
+    return !pattern_.empty();
+  }
 
   void line(Vec2 start, Vec2 end) override;
   void arc(Vec2 centre, double radius, double startDegrees,
@@ -35,8 +43,9 @@ class DashingSink : public ShapeSink {
   template <typename Draw>
   void eachDash(double length, Draw draw) const;
 
-  ShapeSink& out_;
+  EntityBudget& out_;
   std::vector<double> pattern_;
+  long dashesPerRound_ = 0;
   double period_ = 0;  // the length of one round of the pattern
 };
 

@@ -1,5 +1,7 @@
 #include "entities/entity_converter.h"
 
+#include <cmath>
+
 #include "base/angles.h"
 #include "base/dxf_error.h"
 #include "curves/curve_entities.h"
@@ -84,13 +86,13 @@ void EntityConverter::setDashes(const Entity& entity,
   std::vector<double> pattern;
   if (selection_.dashes(appearance.linetype)) {
     pattern = selection_.pattern(appearance.linetype);
-    double scale = linetypeScale_ * entity.real(48, 1);
+    double scale = std::fabs(linetypeScale_ * entity.real(48, 1));
     for (double& element : pattern) {
       element *= scale;
     }
   }
-  dashed_ = !pattern.empty();
   dashes_.setPattern(std::move(pattern));
+  dashed_ = dashes_.dashing();
 }
 
 void EntityConverter::finish(const MlineStyles& styles) {
