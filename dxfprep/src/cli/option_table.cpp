@@ -62,13 +62,39 @@ std::string shownName(const Option& option) {
   return shown;
 }
 
-UsageProblem takeLayers(std::vector<std::string>& list, const std::string& name,
-                        const std::string& text) {
+UsageProblem takeNames(std::vector<std::string>& list, const std::string& name,
+                       const std::string& what, const std::string& text) {
   std::vector<std::string> names = layerNames(text);
   if (names.empty()) {
-    return name + " needs layer names, separated by commas";
+    return name + " needs " + what + " names, separated by commas";
   }
   list.insert(list.end(), names.begin(), names.end());
+  return {};
+}
+
+UsageProblem takeLayers(std::vector<std::string>& list, const std::string& name,
+                        const std::string& text) {
+  return takeNames(list, name, "layer", text);
+}
+
+// The colour numbers of entities: 1 to 255 (0 and 256 are BYBLOCK and
+// BYLAYER, resolved before any choice).
+constexpr long long mostColour = 255;
+
+UsageProblem takeColours(std::vector<long>& list, const std::string& name,
+                         const std::string& text) {
+  std::vector<std::string> numbers = layerNames(text);
+  if (numbers.empty()) {
+    return name + " needs colour numbers, separated by commas";
+  }
+  for (const std::string& number : numbers) {
+    std::optional<long long> colour = parseCount(number);
+    if (!colour || *colour > mostColour) {
+      return name + " takes colour numbers from 1 to 255, not '" + number +
+             "'";
+    }
+    list.push_back(static_cast<long>(*colour));
+  }
   return {};
 }
 
@@ -113,10 +139,55 @@ const Option options[] = {
        parse.commandLine.prepare.selection.dimensions = true;
        return {};
      }},
+    {nullptr, nullptr, "--all-linetypes", nullptr, OptionValue::none,
+     "draw, solid, the linework whose linetype is not a\n"
+     "continuous line (a pattern with gaps or dots:\n"
+     "CENTER, HIDDEN, DASHED, ...; left out unless given)",
+     [](ParseState& parse, const std::optional<std::string>&) -> UsageProblem {
+       parse.commandLine.prepare.selection.allLinetypes = true;
+       return {};
+     }},
+    {nullptr, nullptr, "--dashes", nullptr, OptionValue::none,
+     "draw that linework as its dash pattern, scaled by\n"
+     "$LTSCALE and each entity's linetype scale (dots\n"
+     "are left out), for pens and plotters",
+     [](ParseState& parse, const std::optional<std::string>&) -> UsageProblem {
+       parse.commandLine.prepare.selection.dashes = true;
+       return {};
+     }},
+    {nullptr, nullptr, "--linetypes", "A,B", OptionValue::required,
+     "draw only the linework of these linetypes (drawn\n"
+     "even where not continuous)",
+     [](ParseState& parse, const std::optional<std::string>& value) {
+       return takeNames(parse.commandLine.prepare.selection.linetypes,
+                        "--linetypes", "linetype", *value);
+     }},
+    {nullptr, nullptr, "--exclude-linetypes", "A,B", OptionValue::required,
+     "leave the linework of these linetypes out",
+     [](ParseState& parse, const std::optional<std::string>& value) {
+       return takeNames(parse.commandLine.prepare.selection.excludedLinetypes,
+                        "--exclude-linetypes", "linetype", *value);
+     }},
+    {nullptr, nullptr, "--colors", "1,7", OptionValue::required,
+     "draw only the linework of these colour numbers",
+     [](ParseState& parse, const std::optional<std::string>& value) {
+       return takeColours(parse.commandLine.prepare.selection.colours,
+                          "--colors", *value);
+     }},
+    {nullptr, nullptr, "--exclude-colors", "1,7", OptionValue::required,
+     "leave the linework of these colours out (for\n"
+     "all four: each entity's own linetype and colour,\n"
+     "BYLAYER and BYBLOCK resolved as CAD programs do;\n"
+     "a name or number that matches nothing is warned of)",
+     [](ParseState& parse, const std::optional<std::string>& value) {
+       return takeColours(parse.commandLine.prepare.selection.excludedColours,
+                          "--exclude-colors", *value);
+     }},
     {nullptr, nullptr, "--list-layers", nullptr, OptionValue::none,
-     "write only a table of the layers: each one's state\n"
-     "and, per entity kind, how many entities and how\n"
-     "much linework it holds in model space",
+     "write only a table of the layers: each one's\n"
+     "state, colour and linetype and, per entity kind\n"
+     "and linetype drawn with, how many entities and\n"
+     "how much linework it holds in model space",
      [](ParseState& parse, const std::optional<std::string>&) -> UsageProblem {
        parse.commandLine.action = CommandLine::Action::listLayers;
        return {};

@@ -57,15 +57,52 @@ void printScaling(std::ostream& out, const CommandLine& commandLine,
 void warnOfUnmatchedNames(const SelectionOptions& selection,
                           const DrawingFacts& facts,
                           std::vector<std::string>& warnings) {
-  const std::pair<NameChoice, const std::vector<std::string>*> choices[] = {
-      {{"--layers", "layer", "layers"}, &selection.layers},
-      {{"--exclude-layers", "layer", "layers"}, &selection.excludedLayers}};
-  for (const auto& [choice, chosen] : choices) {
-    for (std::string& warning :
-         unmatchedNames(choice, *chosen, facts.layerNames)) {
+  std::vector<std::string> colours, excludedColours;
+  for (long colour : selection.colours) {
+    colours.push_back(std::to_string(colour));
+  }
+  for (long colour : selection.excludedColours) {
+    excludedColours.push_back(std::to_string(colour));
+  }
+  struct Choice {
+    NameChoice choice;
+    const std::vector<std::string>* chosen;
+    const DrawingNames* names;
+  };
+  const Choice choices[] = {
+      {{"--layers", "layer", "layers"}, &selection.layers, &facts.layerNames},
+      {{"--exclude-layers", "layer", "layers"},
+       &selection.excludedLayers,
+       &facts.layerNames},
+      {{"--linetypes", "linetype", "linetypes"},
+       &selection.linetypes,
+       &facts.linetypeNames},
+      {{"--exclude-linetypes", "linetype", "linetypes"},
+       &selection.excludedLinetypes,
+       &facts.linetypeNames},
+      {{"--colors", "linework of colour", "colours"},
+       &colours,
+       &facts.colourNames},
+      {{"--exclude-colors", "linework of colour", "colours"},
+       &excludedColours,
+       &facts.colourNames}};
+  for (const auto& [choice, chosen, names] : choices) {
+    for (std::string& warning : unmatchedNames(choice, *chosen, *names)) {
       warnings.push_back(std::move(warning));
     }
   }
+}
+
+// Centre lines and hidden edges left out may be all that a drawing holds.
+void warnOfBrokenLinework(const Report& report,
+                          std::vector<std::string>& warnings) {
+  std::string linetypes;
+  for (const std::string& name : report.brokenLinetypes()) {
+    linetypes += (linetypes.empty() ? "" : ", ") + name;
+  }
+  warnings.push_back(
+      "all the linework is left out as not a continuous line (" + linetypes +
+      "): --all-linetypes draws it solid, --dashes as its dashes");
 }
 
 // The machine numbers the records of each kind in 16 bits: after 32,767
@@ -139,6 +176,10 @@ void run(const CommandLine& commandLine, const std::string& inputName,
   outcome.records = writer.records();
   warnOfWrappingNumbers(outcome.records, outcome.warnings);
   outcome.nothingToConvert = outcome.records.total() == 0;
+  if (outcome.nothingToConvert &&
+      report.totalLeftOut(LeftOut::notContinuous) > 0) {
+    warnOfBrokenLinework(report, outcome.warnings);
+  }
   if (outcome.nothingToConvert && commandLine.strict) {
     output.abandon();
     outcome.kind = DrawingOutcome::Kind::nothingRefused;
@@ -209,6 +250,7 @@ int listLayers(const CommandLine& commandLine) {
     options.selection = SelectionOptions();
     options.selection.allLayers = true;
     options.selection.dimensions = true;
+    options.selection.allLinetypes = true;
     options.listing = &listing;
     DrawingFacts facts = prepareDrawing(lines, listing, report, options);
     listing.print(std::cout, facts.layers);

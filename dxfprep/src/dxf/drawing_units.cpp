@@ -47,18 +47,22 @@ bool isLength(long units) {
 
 }  // namespace
 
-std::optional<long> readDrawingUnits(GroupReader& reader) {
+std::optional<long> readDrawingUnits(GroupReader& reader,
+                                     double& linetypeScale) {
   std::optional<long> units;
-  bool named = false;  // the last group 9 was $INSUNITS
+  std::string variable;  // named by the last group 9
   while (std::optional<Group> group = reader.next()) {
     if (group->code == 0 && group->trimmedValue() == "ENDSEC") {
       return units;
     }
     if (group->code == 9) {
-      named = group->trimmedValue() == "$INSUNITS";
-    } else if (named && group->code == 70) {
+      variable = group->trimmedValue();
+    } else if (variable == "$INSUNITS" && group->code == 70) {
       units = group->integer();
-      named = false;
+      variable.clear();
+    } else if (variable == "$LTSCALE" && group->code == 40) {
+      linetypeScale = group->real();
+      variable.clear();
     }
   }
   throw errorAtLine(reader.lineNumber(),

@@ -12,8 +12,10 @@ namespace dxfprep {
 enum class Units { millimetres, inches };
 
 // The units the drawing says it is drawn in: $INSUNITS of its HEADER
-// section, read up to its ENDSEC; nothing when it does not say.
-std::optional<long> readDrawingUnits(GroupReader& reader);
+// section, read up to its ENDSEC; nothing when it does not say. The scale
+// of its linetypes, $LTSCALE, where it says one, goes into `linetypeScale`.
+std::optional<long> readDrawingUnits(GroupReader& reader,
+                                     double& linetypeScale);
 
 // The factor that takes coordinates in the drawing's units (a value of
 // $INSUNITS) into `target`. Throws DxfError when the drawing does not say

@@ -10,10 +10,14 @@ constexpr long frozen = 1;
 constexpr const char* neverPlotted = "DEFPOINTS";
 
 LayerState stateOf(const std::string& name, long flags, long colour,
-                   long plotted) {
+                   long plotted, const std::string& linetype) {
   LayerState state;
   state.name = name;
   state.off = colour < 0;
+  state.colour = colour < 0 ? -colour : colour;
+  if (!linetype.empty()) {
+    state.linetype = linetype;
+  }
   state.frozen = (flags & frozen) != 0;
   state.notPlotted = plotted == 0 || foldedName(name) == neverPlotted;
   return state;
@@ -35,16 +39,20 @@ std::string LayerState::text() const {
   return text;
 }
 
-void LayerTable::readSection(GroupReader& reader) {
+void LayerTable::readSection(GroupReader& reader, LinetypeTable& linetypes) {
   SectionSource source(reader, "TABLES");
   while (std::optional<Entity> entity = source.next()) {
+    if (entity->name == "LTYPE") {
+      linetypes.add(*entity);
+      continue;
+    }
     if (entity->name != "LAYER") {
       continue;  // the tables' own entries and those of other tables
     }
     std::string name = entity->text(2);
     layers_[foldedName(name)] =
         stateOf(name, entity->integer(70, 0), entity->integer(62, 7),
-                entity->integer(290, 1));
+                entity->integer(290, 1), entity->text(6));
   }
 }
 
@@ -53,7 +61,7 @@ LayerState LayerTable::find(const std::string& name) const {
   if (found != layers_.end()) {
     return found->second;
   }
-  return stateOf(name, 0, 7, 1);
+  return stateOf(name, 0, 7, 1, std::string());
 }
 
 }  // namespace dxfprep

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dxf/group_reader.h"
+#include "dxf/linetype_table.h"
 
 namespace dxfprep {
 
@@ -16,6 +17,8 @@ struct LayerState {
   bool off = false;         // a negative colour
   bool frozen = false;      // flag bit 1
   bool notPlotted = false;  // group 290 is 0, or Defpoints, never plotted
+  long colour = 7;          // |62|: what BYLAYER entities take
+  std::string linetype = "CONTINUOUS";  // group 6
 
   bool hidden() const {
     return off || frozen || notPlotted;
@@ -29,8 +32,9 @@ struct LayerState {
 // excepted).
 class LayerTable {
  public:
-  // Reads a TABLES section up to its ENDSEC, keeping the LAYER entries.
-  void readSection(GroupReader& reader);
+  // Reads a TABLES section up to its ENDSEC, keeping the LAYER entries
+  // here and the LTYPE entries in `linetypes`.
+  void readSection(GroupReader& reader, LinetypeTable& linetypes);
   LayerState find(const std::string& name) const;
   // Every layer of the table, by folded name.
   const std::map<std::string, LayerState>& layers() const {

@@ -33,13 +33,13 @@ EntityCount countPlus(EntityCount a, EntityCount b) {
 }
 
 const Block* BlockCounter::drawnBlock(const Entity& entity,
-                                      const std::string& layer, long& copies,
-                                      std::string& innerLayer) const {
+                                      const Appearance& reference, long& copies,
+                                      Appearance& inner) const {
   if (!selection_.drawsBlock(entity.name)) {
     return nullptr;
   }
-  innerLayer = EntitySelection::effectiveLayer(entity, &layer);
-  if (selection_.reasonToLeaveOut(entity, innerLayer)) {
+  inner = selection_.appearanceOf(entity, &reference);
+  if (selection_.reasonToLeaveOut(entity, inner)) {
     return nullptr;
   }
   const Block* block = blocks_.find(entity.text(2));
@@ -50,16 +50,18 @@ const Block* BlockCounter::drawnBlock(const Entity& entity,
 // Follows the dispatch of EntityConverter::convert, entity by entity.
 EntityCount BlockCounter::countEntity(const Entity& entity,
                                       EntitySource& source,
-                                      const std::string& layer, size_t depth) {
+                                      const Appearance& reference,
+                                      size_t depth) {
   const std::string& name = entity.name;
   long copies = 1;
-  std::string innerLayer;
-  if (const Block* block = drawnBlock(entity, layer, copies, innerLayer)) {
+  Appearance inner;
+  if (const Block* block = drawnBlock(entity, reference, copies, inner)) {
     return countTimes(static_cast<EntityCount>(copies),
-                      countBlock(*block, innerLayer, depth + 1));
+                      countBlock(*block, inner, depth + 1));
   }
-  std::optional<LeftOut> leftOut = selection_.reasonToLeaveOut(
-      entity, EntitySelection::effectiveLayer(entity, &layer));
+  Appearance appearance = selection_.appearanceOf(entity, &reference);
+  bool leftOut = selection_.reasonToLeaveOut(entity, appearance) ||
+                 selection_.dashes(appearance.linetype);
   if (name == "POLYLINE") {
     PolylineShape shape = readPolyline(entity, source);
     return leftOut ? 0 : polylineOutputs(shape);
@@ -78,11 +80,12 @@ EntityCount BlockCounter::countEntity(const Entity& entity,
 }
 
 EntityCount BlockCounter::countBlock(const Block& block,
-                                     const std::string& layer, size_t depth) {
+                                     const Appearance& reference,
+                                     size_t depth) {
   if (depth > deepestNesting || open_.count(&block)) {
     return 0;
   }
-  auto key = std::pair(&block, layer);
+  Key key{&block, reference.layer, reference.linetype, reference.colour};
   auto known = counted_.find(key);
   if (known != counted_.end()) {
     return known->second;
@@ -91,7 +94,7 @@ EntityCount BlockCounter::countBlock(const Block& block,
   EntityCount total = 0;
   VectorSource source(block.entities);
   while (std::optional<Entity> entity = source.next()) {
-    total = countPlus(total, countEntity(*entity, source, layer, depth));
+    total = countPlus(total, countEntity(*entity, source, reference, depth));
   }
   open_.erase(&block);
   counted_[key] = total;
@@ -99,39 +102,39 @@ EntityCount BlockCounter::countBlock(const Block& block,
 }
 
 EntityCount BlockCounter::fewestOutputs(const Block& block,
-                                        const std::string& layer) {
+                                        const Appearance& reference) {
   if (generation_ != blocks_.generation()) {
     counted_.clear();
     generation_ = blocks_.generation();
   }
-  return countBlock(block, layer, 1);
+  return countBlock(block, reference, 1);
 }
 
-std::vector<std::string> BlockCounter::heaviestChain(const Block& block,
-                                                     const std::string& layer) {
+std::vector<std::string> BlockCounter::heaviestChain(
+    const Block& block, const Appearance& reference) {
   std::vector<std::string> chain{block.name};
   std::set<const Block*> seen{&block};
   const Block* current = &block;
-  std::string currentLayer = layer;
+  Appearance currentAppearance = reference;
   while (chain.size() < deepestNesting) {
     const Block* heaviest = nullptr;
-    std::string heaviestLayer;
+    Appearance heaviestAppearance;
     EntityCount most = 0;
     VectorSource source(current->entities);
     while (std::optional<Entity> entity = source.next()) {
       long copies = 1;
-      std::string innerLayer;
+      Appearance innerAppearance;
       const Block* inner =
-          drawnBlock(*entity, currentLayer, copies, innerLayer);
+          drawnBlock(*entity, currentAppearance, copies, innerAppearance);
       if (!inner || seen.count(inner)) {
         continue;
       }
       EntityCount weight = countTimes(static_cast<EntityCount>(copies),
-                                      fewestOutputs(*inner, innerLayer));
+                                      fewestOutputs(*inner, innerAppearance));
       if (weight > most) {
         most = weight;
         heaviest = inner;
-        heaviestLayer = innerLayer;
+        heaviestAppearance = innerAppearance;
       }
     }
     if (!heaviest) {
@@ -140,7 +143,7 @@ std::vector<std::string> BlockCounter::heaviestChain(const Block& block,
     chain.push_back(heaviest->name);
     seen.insert(heaviest);
     current = heaviest;
-    currentLayer = heaviestLayer;
+    currentAppearance = heaviestAppearance;
   }
   return chain;
 }

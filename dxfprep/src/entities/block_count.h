@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dxf/block_table.h"
@@ -25,35 +26,39 @@ EntityCount countPlus(EntityCount a, EntityCount b);
 // since their vertices depend on the approximation. Each block is counted
 // once, its nested blocks by multiplication; a block that refers to itself
 // or nests too deep counts nothing here, since drawing it is an error.
-// What the selection leaves out counts nothing; since that depends on the
-// layer a block is drawn on (its entities on layer 0 take it), a block is
-// counted once per such layer.
+// What the selection leaves out counts nothing, and linework drawn as dashes
+// counts nothing here either (a dash pattern may begin with a gap longer
+// than the line); since what is left out depends on the appearance a block
+// is drawn with (its entities on layer 0 take its layer, BYBLOCK ones its
+// linetype and colour), a block is counted once per such appearance.
 class BlockCounter {
  public:
   BlockCounter(const BlockTable& blocks, const EntitySelection& selection)
       : blocks_(blocks), selection_(selection) {}
 
-  // The block drawn on the layer `layer`.
-  EntityCount fewestOutputs(const Block& block, const std::string& layer);
+  // The block drawn by a reference of that appearance.
+  EntityCount fewestOutputs(const Block& block, const Appearance& reference);
   // The block and, step by step, the nested block that adds most to its
   // count, down to one that inserts nothing.
   std::vector<std::string> heaviestChain(const Block& block,
-                                         const std::string& layer);
+                                         const Appearance& reference);
 
  private:
-  EntityCount countBlock(const Block& block, const std::string& layer,
+  using Key = std::tuple<const Block*, std::string, std::string, long>;
+
+  EntityCount countBlock(const Block& block, const Appearance& reference,
                          size_t depth);
   EntityCount countEntity(const Entity& entity, EntitySource& source,
-                          const std::string& layer, size_t depth);
-  // The block that an entity drawn in a block on `layer` draws, how often
-  // and on which layer; nullptr if none.
-  const Block* drawnBlock(const Entity& entity, const std::string& layer,
-                          long& copies, std::string& innerLayer) const;
+                          const Appearance& reference, size_t depth);
+  // The block that an entity drawn in a block by `reference` draws, how
+  // often and with which appearance; nullptr if none.
+  const Block* drawnBlock(const Entity& entity, const Appearance& reference,
+                          long& copies, Appearance& inner) const;
 
   const BlockTable& blocks_;
   const EntitySelection& selection_;
   long generation_ = -1;
-  std::map<std::pair<const Block*, std::string>, EntityCount> counted_;
+  std::map<Key, EntityCount> counted_;
   std::set<const Block*> open_;
 };
 

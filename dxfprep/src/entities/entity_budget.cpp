@@ -12,8 +12,12 @@ EntityBudget::EntityBudget(ShapeSink& out, long long most,
       openBlocks_(openBlocks) {}
 
 void EntityBudget::spend(EntityCount count) {
+  ensureRoom(count);
+  left_ -= count;
+}
+
+void EntityBudget::ensureRoom(EntityCount count) const {
   if (count <= left_) {
-    left_ -= count;
     return;
   }
   std::string where = openBlocks_.empty() ? ""

@@ -26,6 +26,8 @@ class EntityBudget : public ShapeSink {
   EntityCount left() const {
     return left_;
   }
+  // Throws, as passing the bound does, unless `count` more fit.
+  void ensureRoom(EntityCount count) const;
   // The line that a message names: the entity now being converted.
   void setLine(long line) {
     line_ = line;

@@ -1,5 +1,7 @@
 #include "entities/entity_converter.h"
 
+#include <cmath>
+
 #include "base/angles.h"
 #include "base/dxf_error.h"
 #include "curves/curve_entities.h"
@@ -21,7 +23,8 @@ EntityConverter::EntityConverter(ShapeSink& sink, Report& report,
       selection_(selection),
       counter_(blocks, selection),
       tolerance_(tolerance),
-      mapper_(budget_, tolerance, maxSegments) {}
+      dashes_(budget_),
+      mapper_(dashes_, tolerance, maxSegments) {}
 
 void EntityConverter::convert(const Entity& entity, EntitySource& source,
                               const DrawContext& context) {
@@ -40,19 +43,22 @@ void EntityConverter::dispatch(const Entity& entity, EntitySource& source,
   if (name == "VERTEX" || name == "SEQEND") {
     return;  // stray pieces of a polyline that has ended: nothing to draw
   }
-  std::string layer = EntitySelection::effectiveLayer(entity, context.layer);
+  Appearance appearance = selection_.appearanceOf(entity, context.reference);
+  linetypesMet_.add(appearance.linetype);
+  coloursMet_.add(std::to_string(appearance.colour));
   if (std::optional<LeftOut> reason =
-          selection_.reasonToLeaveOut(entity, layer)) {
-    leaveOut(entity, source, *reason, layer);
+          selection_.reasonToLeaveOut(entity, appearance)) {
+    leaveOut(entity, source, *reason, appearance);
     return;
   }
   const Affine& placement = context.placement;
   if (selection_.drawsBlock(name)) {
-    convertInsert(entity, source, context, layer);
+    convertInsert(entity, source, context, appearance);
     return;
   }
   if (name != "MLINE") {
-    listEntity(layer, name);  // an MLINE when it is drawn, at the end
+    listEntity(appearance, name);  // an MLINE when it is drawn, at the end
+    setDashes(entity, appearance);
   }
   if (name == "LINE") {
     convertLine(entity, placement);
@@ -65,24 +71,39 @@ void EntityConverter::dispatch(const Entity& entity, EntitySource& source,
   } else if (name == "LWPOLYLINE") {
     convertLightweightPolyline(entity, placement);
   } else if (name == "MLINE") {
-    waitingMlines_.push_back({entity, placement, layer});
+    waitingMlines_.push_back({entity, placement, appearance});
   } else {
     convertCurve(entity, placement);
   }
 }
 
-void EntityConverter::listEntity(const std::string& layer,
+void EntityConverter::listEntity(const Appearance& appearance,
                                  const std::string& kind) {
   if (listing_ && listedDepth_ == 0) {
-    listing_->attribute(layer, kind);
+    listing_->attribute(appearance.layer, kind, appearance.linetype);
   }
+}
+
+void EntityConverter::setDashes(const Entity& entity,
+                                const Appearance& appearance) {
+  std::vector<double> pattern;
+  if (selection_.dashes(appearance.linetype)) {
+    pattern = selection_.pattern(appearance.linetype);
+    double scale = std::fabs(linetypeScale_ * entity.real(48, 1));
+    for (double& element : pattern) {
+      element *= scale;
+    }
+  }
+  dashes_.setPattern(std::move(pattern));
+  dashed_ = dashes_.dashing();
 }
 
 void EntityConverter::finish(const MlineStyles& styles) {
   for (const WaitingMline& waiting : waitingMlines_) {
     budget_.setLine(waiting.entity.line);
     finite_.setEntity("MLINE", waiting.entity.line);
-    listEntity(waiting.layer, "MLINE");
+    listEntity(waiting.appearance, "MLINE");
+    setDashes(waiting.entity, waiting.appearance);
     MapResult result;
     try {
       result = drawMline(waiting.entity, styles, waiting.placement, mapper_);
@@ -105,7 +126,7 @@ void EntityConverter::record(const std::string& type, const MapResult& result,
   }
   switch (result.kind) {
     case MapKind::exact:
-      report_.count(type, exact && result.straightened == 0
+      report_.count(type, exact && !dashed_ && result.straightened == 0
                               ? Outcome::copied
                               : Outcome::converted);
       break;
@@ -193,7 +214,7 @@ void EntityConverter::convertCurve(const Entity& entity,
 // A dimension draws its block as it stands, an INSERT places copies of it.
 void EntityConverter::convertInsert(const Entity& entity, EntitySource& source,
                                     const DrawContext& context,
-                                    const std::string& layer) {
+                                    const Appearance& appearance) {
   if (entity.name == "INSERT") {
     skipAttributes(entity, source);
   }
@@ -205,19 +226,20 @@ void EntityConverter::convertInsert(const Entity& entity, EntitySource& source,
   // A dimension is listed as a whole, with all it draws.
   bool listedWhole = entity.name != "INSERT";
   if (listedWhole) {
-    listEntity(layer, entity.name);
+    listEntity(appearance, entity.name);
     ++listedDepth_;
   }
   if (entity.name != "INSERT") {
-    checkExplosion(entity, *block, 1, layer);
-    explodeBlock(*block, {context.placement, &layer}, entity.line);
+    checkExplosion(entity, *block, 1, appearance);
+    explodeBlock(*block, {context.placement, &appearance}, entity.line);
   } else {
     InsertArray array(entity, *block);
-    checkExplosion(entity, *block, array.copies(), layer);
+    checkExplosion(entity, *block, array.copies(), appearance);
     for (long copy = 0; copy < array.copies(); ++copy) {
-      explodeBlock(*block,
-                   {compose(context.placement, array.placement(copy)), &layer},
-                   entity.line);
+      explodeBlock(
+          *block,
+          {compose(context.placement, array.placement(copy)), &appearance},
+          entity.line);
     }
   }
   if (listedWhole) {
@@ -228,14 +250,15 @@ void EntityConverter::convertInsert(const Entity& entity, EntitySource& source,
 
 // Before a block is drawn: at the least what it would write must fit.
 void EntityConverter::checkExplosion(const Entity& entity, const Block& block,
-                                     long copies, const std::string& layer) {
+                                     long copies,
+                                     const Appearance& appearance) {
   EntityCount least = countTimes(static_cast<EntityCount>(copies),
-                                 counter_.fewestOutputs(block, layer));
+                                 counter_.fewestOutputs(block, appearance));
   if (least <= budget_.left()) {
     return;
   }
   std::vector<std::string> chain = openBlocks_;
-  for (std::string& name : counter_.heaviestChain(block, layer)) {
+  for (std::string& name : counter_.heaviestChain(block, appearance)) {
     chain.push_back(std::move(name));
   }
   throw errorAtLine(entity.line, "the " + entity.name + " of " +
@@ -271,7 +294,7 @@ void EntityConverter::explodeBlock(const Block& block,
 // What is left out still owns the entities that follow it: a POLYLINE its
 // vertices, an INSERT its attributes.
 void EntityConverter::leaveOut(const Entity& entity, EntitySource& source,
-                               LeftOut reason, const std::string& layer) {
+                               LeftOut reason, const Appearance& appearance) {
   if (entity.name == "POLYLINE") {
     readPolyline(entity, source);
   }
@@ -281,9 +304,9 @@ void EntityConverter::leaveOut(const Entity& entity, EntitySource& source,
   // What no one sees is not listed: paper space and invisible entities.
   if (reason != LeftOut::paperSpace && entity.integer(60, 0) != 1 &&
       entity.name != "INSERT") {
-    listEntity(layer, entity.name);
+    listEntity(appearance, entity.name);
   }
-  report_.leftOut(entity.name, reason);
+  report_.leftOut(entity.name, reason, appearance.linetype);
 }
 
 // An INSERT with attributes is followed by ATTRIB entities and a SEQEND.

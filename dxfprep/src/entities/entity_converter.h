@@ -10,6 +10,8 @@
 #include "dxf/block_table.h"
 #include "dxf/entity.h"
 #include "entities/block_count.h"
+#include "entities/chosen_names.h"
+#include "entities/dashes.h"
 #include "entities/entity_budget.h"
 #include "entities/entity_selection.h"
 #include "entities/finite_output.h"
@@ -19,12 +21,12 @@
 
 namespace dxfprep {
 
-// Where an entity is drawn: the map into the world, and the layer of the
-// reference that draws it, which its entities on layer 0 take (nullptr in
-// model space).
+// Where an entity is drawn: the map into the world, and the appearance of
+// the reference that draws it, whose layer its entities on layer 0 take and
+// whose linetype and colour its BYBLOCK ones take (nullptr in model space).
 struct DrawContext {
   Affine placement;
-  const std::string* layer = nullptr;
+  const Appearance* reference = nullptr;
 };
 
 // Turns each entity of the input into the entities the converter reads, in
@@ -46,16 +48,29 @@ class EntityConverter {
   // Draws what had to wait for the end of the drawing: the MLINEs, whose
   // styles stand in the OBJECTS section after the entities.
   void finish(const MlineStyles& styles);
-  // Each entity drawn, with its layer and kind, is told to the listing.
+  // Each entity drawn, with its layer, kind and linetype, is told to the
+  // listing.
   void listTo(LayerListing& listing) {
     listing_ = &listing;
+  }
+  // What dash patterns are multiplied by, besides each entity's own scale
+  // (group 48): $LTSCALE and the factor the coordinates are multiplied by.
+  void setLinetypeScale(double scale) {
+    linetypeScale_ = scale;
+  }
+  // The linetypes and colours that the entities met are drawn with.
+  const DrawingNames& linetypesMet() const {
+    return linetypesMet_;
+  }
+  const DrawingNames& coloursMet() const {
+    return coloursMet_;
   }
 
  private:
   struct WaitingMline {
     Entity entity;
     Affine placement;
-    std::string layer;
+    Appearance appearance;
   };
 
   void dispatch(const Entity& entity, EntitySource& source,
@@ -69,15 +84,17 @@ class EntityConverter {
                                   const Affine& placement);
   void convertCurve(const Entity& entity, const Affine& placement);
   void convertInsert(const Entity& entity, EntitySource& source,
-                     const DrawContext& context, const std::string& layer);
+                     const DrawContext& context, const Appearance& appearance);
   void explodeBlock(const Block& block, const DrawContext& context, long line);
   void checkExplosion(const Entity& entity, const Block& block, long copies,
-                      const std::string& layer);
+                      const Appearance& appearance);
   void leaveOut(const Entity& entity, EntitySource& source, LeftOut reason,
-                const std::string& layer);
+                const Appearance& appearance);
   void skipAttributes(const Entity& insert, EntitySource& source);
   void record(const std::string& type, const MapResult& result, bool exact);
-  void listEntity(const std::string& layer, const std::string& kind);
+  void listEntity(const Appearance& appearance, const std::string& kind);
+  // The dashes the entity's linework is drawn with; none where solid.
+  void setDashes(const Entity& entity, const Appearance& appearance);
 
   std::vector<std::string> openBlocks_;  // the chain of blocks being drawn
   FiniteOutput finite_;
@@ -87,10 +104,15 @@ class EntityConverter {
   const EntitySelection& selection_;
   BlockCounter counter_;
   double tolerance_;
+  DashingSink dashes_;
   PlanarMapper mapper_;
   std::vector<WaitingMline> waitingMlines_;
   LayerListing* listing_ = nullptr;
   int listedDepth_ = 0;  // within a dimension, which is listed as a whole
+  double linetypeScale_ = 1;
+  bool dashed_ = false;  // the entity being drawn is cut into dashes
+  DrawingNames linetypesMet_;
+  DrawingNames coloursMet_;
 };
 
 }  // namespace dxfprep

@@ -1,5 +1,6 @@
 #include "entities/layer_listing.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -16,26 +17,29 @@ std::string lengthText(double length) {
   return text;
 }
 
-struct Row {
-  std::string layer, state, kind, entities, length;
-};
+constexpr size_t columns = 8;
+using Row = std::array<std::string, columns>;
+// The counts stand to the right of their columns, the names to the left.
+constexpr bool alignedRight[columns] = {false, false, true, false,
+                                        false, false, true, true};
 
 void printRows(std::ostream& out, const std::vector<Row>& rows) {
-  size_t widths[5] = {};
+  size_t widths[columns] = {};
   for (const Row& row : rows) {
-    const std::string* cells[5] = {&row.layer, &row.state, &row.kind,
-                                   &row.entities, &row.length};
-    for (size_t i = 0; i < 5; ++i) {
-      widths[i] = std::max(widths[i], cells[i]->size());
+    for (size_t i = 0; i < columns; ++i) {
+      widths[i] = std::max(widths[i], row[i].size());
     }
   }
   for (const Row& row : rows) {
-    out << row.layer << std::string(widths[0] - row.layer.size() + 2, ' ')
-        << row.state << std::string(widths[1] - row.state.size() + 2, ' ')
-        << row.kind << std::string(widths[2] - row.kind.size() + 2, ' ')
-        << std::string(widths[3] - row.entities.size(), ' ') << row.entities
-        << "  " << std::string(widths[4] - row.length.size(), ' ') << row.length
-        << '\n';
+    for (size_t i = 0; i < columns; ++i) {
+      std::string padding(widths[i] - row[i].size(), ' ');
+      if (alignedRight[i]) {
+        out << padding << row[i];
+      } else {
+        out << row[i] << (i + 1 < columns ? padding : std::string());
+      }
+      out << (i + 1 < columns ? "  " : "\n");
+    }
   }
 }
 
@@ -52,13 +56,17 @@ double segmentLength(Vec2 a, Vec2 b, double bulge) {
   return chord * half / std::sin(half);
 }
 
-void LayerListing::attribute(const std::string& layer,
-                             const std::string& kind) {
+void LayerListing::attribute(const std::string& layer, const std::string& kind,
+                             const std::string& linetype) {
   Layer& entry = layers_[foldedName(layer)];
   if (entry.name.empty()) {
     entry.name = layer;
   }
-  current_ = &entry.byKind[kind];
+  auto& [name, tally] = entry.byKind[{kind, foldedName(linetype)}];
+  if (name.empty()) {
+    name = linetype;
+  }
+  current_ = &tally;
   ++current_->entities;
 }
 
@@ -99,14 +107,19 @@ void LayerListing::print(std::ostream& out, const LayerTable& table) const {
     Layer& layer = all[folded];
     layer.name = state.name;  // the table's spelling
   }
-  std::vector<Row> rows{{"LAYER", "STATE", "KIND", "ENTITIES", "LENGTH"}};
+  std::vector<Row> rows{{"LAYER", "STATE", "COLOUR", "LINETYPE", "KIND",
+                         "DRAWN-AS", "ENTITIES", "LENGTH"}};
   for (const auto& [folded, layer] : all) {
-    std::string state = table.find(layer.name).text();
+    LayerState state = table.find(layer.name);
+    std::string colour = std::to_string(state.colour);
     if (layer.byKind.empty()) {
-      rows.push_back({layer.name, state, "-", "0", lengthText(0)});
+      rows.push_back({layer.name, state.text(), colour, state.linetype, "-",
+                      "-", "0", lengthText(0)});
     }
-    for (const auto& [kind, tally] : layer.byKind) {
-      rows.push_back({layer.name, state, kind, std::to_string(tally.entities),
+    for (const auto& [key, named] : layer.byKind) {
+      const auto& [linetype, tally] = named;
+      rows.push_back({layer.name, state.text(), colour, state.linetype,
+                      key.first, linetype, std::to_string(tally.entities),
                       lengthText(tally.length)});
     }
   }

@@ -11,15 +11,17 @@
 
 namespace dxfprep {
 
-// The table of --list-layers: per layer and entity kind, how many entities
-// of model space there are and the length of the linework they draw (an
-// INSERT's entities under their own kinds and layers, a dimension as a
-// whole). Takes the place of the output.
+// The table of --list-layers: each layer's state, colour and linetype and,
+// per entity kind and linetype the entities are drawn with, how many
+// entities of model space there are and the length of the linework they
+// draw (an INSERT's entities under their own kinds, layers and linetypes, a
+// dimension as a whole). Takes the place of the output.
 class LayerListing : public ShapeSink {
  public:
-  // One more entity of the kind on the layer; the shapes that follow, up
-  // to the next call, are its linework.
-  void attribute(const std::string& layer, const std::string& kind);
+  // One more entity of the kind on the layer, drawn with the linetype; the
+  // shapes that follow, up to the next call, are its linework.
+  void attribute(const std::string& layer, const std::string& kind,
+                 const std::string& linetype);
   // Every layer of the table, and every other layer an entity is on.
   void print(std::ostream& out, const LayerTable& layers) const;
 
@@ -36,7 +38,9 @@ class LayerListing : public ShapeSink {
   };
   struct Layer {
     std::string name;  // as first met
-    std::map<std::string, Tally> byKind;
+    // By kind and folded linetype name, each with the linetype as met.
+    std::map<std::pair<std::string, std::string>, std::pair<std::string, Tally>>
+        byKind;
   };
   void addLength(double length);
 

@@ -54,6 +54,18 @@ void addLayerNames(const LayerTable& layers, const BlockTable& blocks,
   layerNames = std::move(all);
 }
 
+// The table's linetypes (but BYLAYER and BYBLOCK, which no entity is
+// drawn with) and those met.
+void addLinetypeNames(DrawingFacts& facts, const EntityConverter& converter) {
+  for (const auto& [folded, linetype] : facts.linetypes.linetypes()) {
+    if (folded != "BYLAYER" && folded != "BYBLOCK") {
+      facts.linetypeNames.add(linetype.name);
+    }
+  }
+  facts.linetypeNames.addAll(converter.linetypesMet());
+  facts.colourNames = converter.coloursMet();
+}
+
 std::string sectionName(GroupReader& reader) {
   const Group* group = reader.peek();
   if (!group || group->code != 2) {
@@ -97,7 +109,7 @@ DrawingFacts prepareDrawing(LineReader& lines, ShapeSink& sink, Report& report,
   DrawingFacts facts;
   BlockTable blocks;
   MlineStyles mlineStyles;
-  EntitySelection selection(options.selection, facts.layers);
+  EntitySelection selection(options.selection, facts.layers, facts.linetypes);
   EntityConverter converter(sink, report, blocks, selection, options.tolerance,
                             options.maxEntities, options.maxSegments);
   if (options.listing) {
@@ -114,6 +126,7 @@ DrawingFacts prepareDrawing(LineReader& lines, ShapeSink& sink, Report& report,
       converter.finish(mlineStyles);
       facts.factor = coordinateFactor(options, facts);
       addLayerNames(facts.layers, blocks, facts.layerNames);
+      addLinetypeNames(facts, converter);
       return facts;
     }
     if (keyword != "SECTION") {
@@ -122,17 +135,18 @@ DrawingFacts prepareDrawing(LineReader& lines, ShapeSink& sink, Report& report,
     std::string name = sectionName(reader);
     if (name == "ENTITIES") {
       facts.factor = coordinateFactor(options, facts);
+      converter.setLinetypeScale(facts.linetypeScale * facts.factor);
       convertSection(reader, converter, scaling(facts.factor),
                      facts.layerNames);
     } else if (name == "BLOCKS") {
       blocks.readSection(reader);
     } else if (name == "HEADER") {
-      std::optional<long> units = readDrawingUnits(reader);
+      std::optional<long> units = readDrawingUnits(reader, facts.linetypeScale);
       if (units) {
         facts.drawingUnits = units;
       }
     } else if (name == "TABLES") {
-      facts.layers.readSection(reader);
+      facts.layers.readSection(reader, facts.linetypes);
     } else if (name == "OBJECTS") {
       mlineStyles.readSection(reader);
     } else {

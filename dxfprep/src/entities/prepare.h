@@ -9,6 +9,7 @@
 #include "dxf/drawing_units.h"
 #include "dxf/layer_table.h"
 #include "dxf/line_reader.h"
+#include "dxf/linetype_table.h"
 #include "entities/chosen_names.h"
 #include "entities/entity_selection.h"
 #include "entities/layer_listing.h"
@@ -32,11 +33,17 @@ struct PrepareOptions {
 // What the drawing says of itself besides its entities.
 struct DrawingFacts {
   LayerTable layers;
+  LinetypeTable linetypes;
   std::optional<long> drawingUnits;  // $INSUNITS
+  double linetypeScale = 1;          // $LTSCALE
   double factor = 1;                 // the coordinates were multiplied by it
   // Every layer the table holds or an entity is on, in model or paper
   // space or in a block.
   DrawingNames layerNames;
+  // The linetypes of the table and those that entities met are drawn
+  // with; the colours that entities met are drawn with.
+  DrawingNames linetypeNames;
+  DrawingNames colourNames;
 };
 
 // Reads a whole ASCII DXF drawing and hands what it draws to the sink:

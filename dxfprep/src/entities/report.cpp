@@ -9,7 +9,16 @@
 namespace dxfprep {
 namespace {
 
-const char* reasonText(int reason) {
+// "CENTER", "CENTER or HIDDEN".
+std::string alternatives(const std::set<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) {
+    text += (text.empty() ? "" : " or ") + name;
+  }
+  return text;
+}
+
+std::string reasonText(int reason, const std::set<std::string>& linetypes) {
   switch (static_cast<LeftOut>(reason)) {
     case LeftOut::hiddenLayer:
       return "on a hidden layer";
@@ -17,6 +26,12 @@ const char* reasonText(int reason) {
       return "invisible";
     case LeftOut::layerNotChosen:
       return "on a layer not chosen";
+    case LeftOut::linetypeNotChosen:
+      return "of a linetype not chosen";
+    case LeftOut::colourNotChosen:
+      return "of a colour not chosen";
+    case LeftOut::notContinuous:
+      return "not a continuous line: " + alternatives(linetypes);
     case LeftOut::annotation:
       return "annotation";
     case LeftOut::paperSpace:
@@ -39,7 +54,8 @@ std::string shortNumber(double value) {
 
 // "1 left out (annotation)", "3 left out (2 on a hidden layer, 1 in paper
 // space)"; empty when none.
-std::string leftOutText(const long (&counts)[leftOutReasons]) {
+std::string leftOutText(const long (&counts)[leftOutReasons],
+                        const std::set<std::string>& linetypes) {
   long all = 0;
   int kinds = 0;
   for (long count : counts) {
@@ -58,7 +74,7 @@ std::string leftOutText(const long (&counts)[leftOutReasons]) {
     if (kinds > 1) {
       reasons += std::to_string(counts[reason]) + " ";
     }
-    reasons += reasonText(reason);
+    reasons += reasonText(reason, linetypes);
   }
   return std::to_string(all) + " left out (" + reasons + ")";
 }
@@ -84,8 +100,13 @@ void Report::count(const std::string& type, Outcome outcome, long segments) {
   }
 }
 
-void Report::leftOut(const std::string& type, LeftOut reason) {
-  ++byType_[type].leftOut[static_cast<int>(reason)];
+void Report::leftOut(const std::string& type, LeftOut reason,
+                     const std::string& linetype) {
+  Counts& counts = byType_[type];
+  ++counts.leftOut[static_cast<int>(reason)];
+  if (reason == LeftOut::notContinuous) {
+    counts.brokenLinetypes.insert(linetype);
+  }
 }
 
 void Report::straightened(const std::string& type, long arcs) {
@@ -98,6 +119,22 @@ void Report::toleranceRaised(const std::string& type, double asked,
   ++counts.raised;
   counts.asked = asked;
   counts.coarsest = std::fmax(counts.coarsest, met);
+}
+
+long Report::totalLeftOut(LeftOut reason) const {
+  long sum = 0;
+  for (const auto& [type, counts] : byType_) {
+    sum += counts.leftOut[static_cast<int>(reason)];
+  }
+  return sum;
+}
+
+std::set<std::string> Report::brokenLinetypes() const {
+  std::set<std::string> all;
+  for (const auto& [type, counts] : byType_) {
+    all.insert(counts.brokenLinetypes.begin(), counts.brokenLinetypes.end());
+  }
+  return all;
 }
 
 void Report::print(std::ostream& out, const std::string& program) const {
@@ -119,7 +156,7 @@ void Report::print(std::ostream& out, const std::string& program) const {
       parts.push_back(std::to_string(counts.approximated) + " approximated (" +
                       countOf(counts.segments, "segment", "segments") + ")");
     }
-    std::string leftOut = leftOutText(counts.leftOut);
+    std::string leftOut = leftOutText(counts.leftOut, counts.brokenLinetypes);
     if (!leftOut.empty()) {
       parts.push_back(leftOut);
     }

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
 
 namespace dxfprep {
@@ -12,23 +13,28 @@ enum class Outcome { copied, converted, exploded, approximated };
 
 // Why an entity of the input does not reach the output.
 enum class LeftOut {
-  hiddenLayer,     // its layer is off, frozen or not plotted
-  invisible,       // flagged invisible (group 60)
-  layerNotChosen,  // --layers or --exclude-layers
-  annotation,      // dimensions, leaders, tolerances
-  paperSpace,      // title blocks and viewports of a layout
-  kindNotDrawn,    // text, hatches, points, images, ...
-  drawsNothing,    // a polyline of fewer than two vertices and the like
-  noSuchBlock,     // a reference to a block that is not defined
+  hiddenLayer,        // its layer is off, frozen or not plotted
+  invisible,          // flagged invisible (group 60)
+  layerNotChosen,     // --layers or --exclude-layers
+  linetypeNotChosen,  // --linetypes or --exclude-linetypes
+  colourNotChosen,    // --colors or --exclude-colors
+  notContinuous,      // its linetype has gaps: centre lines, hidden edges
+  annotation,         // dimensions, leaders, tolerances
+  paperSpace,         // title blocks and viewports of a layout
+  kindNotDrawn,       // text, hatches, points, images, ...
+  drawsNothing,       // a polyline of fewer than two vertices and the like
+  noSuchBlock,        // a reference to a block that is not defined
 };
-inline constexpr int leftOutReasons = 8;
+inline constexpr int leftOutReasons = 11;
 
 // Counts, per entity type, what became of the entities of the input, so that
 // the user sees what the machine will not get and why.
 class Report {
  public:
   void count(const std::string& type, Outcome outcome, long segments = 0);
-  void leftOut(const std::string& type, LeftOut reason);
+  // `linetype` names the linetype of what is not a continuous line.
+  void leftOut(const std::string& type, LeftOut reason,
+               const std::string& linetype = std::string());
   // Arcs of the type that bend too little to be told from their chords, and
   // whose centres lie too far out to be written, made straight.
   void straightened(const std::string& type, long arcs);
@@ -36,6 +42,10 @@ class Report {
   // `asked` tolerance, which its coordinates cannot carry.
   void toleranceRaised(const std::string& type, double asked, double met);
   void print(std::ostream& out, const std::string& program) const;
+  // How many entities of every kind were left out for the reason.
+  long totalLeftOut(LeftOut reason) const;
+  // The linetypes of all that was left out as not a continuous line.
+  std::set<std::string> brokenLinetypes() const;
 
  private:
   struct Counts {
@@ -45,6 +55,7 @@ class Report {
     long approximated = 0;
     long segments = 0;
     long leftOut[leftOutReasons] = {};
+    std::set<std::string> brokenLinetypes;  // of those not continuous
     long straightened = 0;
     long raised = 0;  // approximations with the tolerance raised
     double asked = 0;

@@ -7,7 +7,10 @@ entity kinds the converter reads, and draw the same geometry. Exact
 conversions must agree within 1e-9 relative; approximated curves within the
 tolerance. Drawings on layers that are off, frozen, not plotted or
 Defpoints, with entities flagged invisible, must give what the library
-shows of them, and MLINEs what it explodes them into.
+shows of them, and MLINEs what it explodes them into. Linetypes and colours,
+BYLAYER and BYBLOCK through two levels of blocks, must be resolved as the
+library's drawing add-on resolves them: what it draws dashed is left out by
+default, kept with --all-linetypes, and --colors keeps what it colours so.
 
 Usage: peer_check.py DXFPREP WORK_DIR    (exit 77 when ezdxf is missing)
 """
@@ -427,6 +430,96 @@ def check_mlines(dxfprep, work, name, seed):
     return away, missed
 
 
+# ---- linetypes and colours: resolved as the library's drawing add-on ------
+
+LINETYPE_CHOICES = ["BYLAYER", "BYBLOCK", "CONTINUOUS", "CENTER", "DASHED",
+                    "PHANTOM", "DOT"]
+COLOUR_CHOICES = [256, 0, 1, 2, 3, 4, 5, 6]
+
+
+def styled(rng, layers):
+    return {"layer": rng.choice(layers), "linetype": rng.choice(LINETYPE_CHOICES),
+            "color": rng.choice(COLOUR_CHOICES)}
+
+
+def add_styled_drawing(doc, rng):
+    layers = ["0"]
+    for index, (linetype, colour) in enumerate(
+            [("CONTINUOUS", 1), ("CENTER", 2), ("DASHED", 3), ("CONTINUOUS", 4)]):
+        name = f"L{index}"
+        doc.layers.add(name, color=colour, linetype=linetype)
+        layers.append(name)
+    inner = doc.blocks.new("INNER")
+    for _ in range(12):
+        inner.add_line((coordinate(rng) / 50, coordinate(rng) / 50),
+                       (coordinate(rng) / 50, coordinate(rng) / 50),
+                       dxfattribs=styled(rng, layers))
+    outer = doc.blocks.new("OUTER")
+    for _ in range(3):
+        outer.add_circle((coordinate(rng) / 20, coordinate(rng) / 20), rng.uniform(1, 5),
+                         dxfattribs=styled(rng, layers))
+        attribs = styled(rng, layers)
+        attribs["rotation"] = rng.uniform(0, 360)
+        outer.add_blockref("INNER", (coordinate(rng) / 20, coordinate(rng) / 20),
+                           dxfattribs=attribs)
+    msp = doc.modelspace()
+    # BYBLOCK in model space the add-on draws as the layout's "STANDARD"
+    # linetype, continuous as ours, but of a colour of its own: left out.
+    top_linetypes = [t for t in LINETYPE_CHOICES if t != "BYBLOCK"]
+    for _ in range(12):
+        attribs = {"layer": rng.choice(layers), "linetype": rng.choice(top_linetypes),
+                   "color": rng.choice([c for c in COLOUR_CHOICES if c != 0])}
+        if rng.random() < 0.5:
+            msp.add_line((coordinate(rng), coordinate(rng)),
+                         (coordinate(rng), coordinate(rng)), dxfattribs=attribs)
+        else:
+            attribs["rotation"] = rng.uniform(0, 360)
+            msp.add_blockref("OUTER", (coordinate(rng), coordinate(rng)), dxfattribs=attribs)
+
+
+def styled_linework(doc):
+    """Each piece of linework with its linetype pattern and colour as the
+    drawing add-on resolves them, through the references that draw it."""
+    from ezdxf.addons.drawing.properties import RenderContext
+    context = RenderContext(doc)
+    context.set_current_layout(doc.modelspace())
+
+    def walk(entities):
+        for entity in entities:
+            properties = context.resolve_all(entity)
+            if entity.dxftype() == "INSERT":
+                context.push_state(properties)
+                yield from walk(entity.virtual_entities())
+                context.pop_state()
+            else:
+                yield entity, properties
+    yield from walk(doc.modelspace())
+
+
+def check_linetypes(dxfprep, work, name, seed, options, keep):
+    source, target = work / f"{name}.dxf", work / f"{name}.out.dxf"
+    doc = ezdxf.new("R2000", setup=True)
+    add_styled_drawing(doc, random.Random(seed))
+    doc.saveas(source)
+    doc = ezdxf.readfile(source)
+    subprocess.run([dxfprep, "--quiet", *options, str(source), str(target)], check=True)
+    expected, left_out = [], 0
+    for entity, properties in styled_linework(doc):
+        continuous = len(properties.linetype_pattern) == 0
+        if keep(continuous, properties.color):
+            expected += primitives(entity)
+        else:
+            left_out += 1
+    if left_out == 0 and not keep(False, None):
+        raise AssertionError(f"{name}: the drawing leaves nothing out: no check")
+    got = [p for e in load_output(target).modelspace() for p in primitives(e)]
+    unmatched = match_primitives(expected, got)
+    if unmatched:
+        raise AssertionError(f"{name}: {len(unmatched)} primitives without a match, "
+                             f"such as {unmatched[0]}")
+    return len(expected), left_out
+
+
 def main():
     dxfprep, work = sys.argv[1], pathlib.Path(sys.argv[2])
     work.mkdir(parents=True, exist_ok=True)
@@ -470,7 +563,22 @@ def main():
         except AssertionError as error:
             failures += 1
             print(f"peer_check: FAILED {error}")
-    passed = len(checks) + 2 + len(layer_checks) + 2 - failures
+    chosen_colours = {"#%02x%02x%02x" % tuple(ezdxf.colors.aci2rgb(aci))
+                      for aci in (1, 3)}
+    linetype_checks = [
+        ("linetypes_default", [], lambda continuous, colour: continuous),
+        ("linetypes_all", ["--all-linetypes"], lambda continuous, colour: True),
+        ("linetypes_colours", ["--colors", "1,3"],
+         lambda continuous, colour: continuous and colour in chosen_colours)]
+    for seed, (name, options, keep) in enumerate(linetype_checks):
+        try:
+            kept, left_out = check_linetypes(dxfprep, work, name, seed, options, keep)
+            print(f"peer_check: {name}: {kept} primitives agree, {left_out} left out")
+        except AssertionError as error:
+            failures += 1
+            print(f"peer_check: FAILED {error}")
+    passed = (len(checks) + 2 + len(layer_checks) + 2 + len(linetype_checks)
+              - failures)
     print(f"{passed} passed, {failures} failed")
     return 1 if failures else 0
 
