@@ -90,8 +90,7 @@ UsageProblem takeColours(std::vector<long>& list, const std::string& name,
   for (const std::string& number : numbers) {
     std::optional<long long> colour = parseCount(number);
     if (!colour || *colour > mostColour) {
-      return name + " takes colour numbers from 1 to 255, not '" + number +
-             "'";
+      return name + " takes colour numbers from 1 to 255, not '" + number + "'";
     }
     list.push_back(static_cast<long>(*colour));
   }
