@@ -84,57 +84,29 @@ void run(const CommandLine& commandLine, const std::string& inputName,
   outcome.outputName = output.displayName();
   LineReader lines(input.descriptor());
   bool dat = writesDat(commandLine, outputName);
-  // The DAT file is made of the prepared drawing, written whole first.
-  std::optional<ScratchFile> prepared;
-  companion::DescriptorBuffer preparedBuffer;
-  std::ostream preparedStream(&preparedBuffer);
-  preparedStream.exceptions(std::ios::badbit);
-  if (dat) {
-    prepared.emplace();
-    preparedBuffer.attach(prepared->descriptor(), "the prepared drawing");
-  }
-  DxfWriter writer(dat ? preparedStream : output.stream());
-  Report report;
-  writer.begin();
-  // Ordering needs the whole drawing; without it each entity is written
-  // as soon as it is made.
-  ShapeCollector drawing;
-  ShapeSink& sink =
-      commandLine.order ? static_cast<ShapeSink&>(drawing) : writer;
-  DrawingFacts facts =
-      prepareDrawing(lines, sink, report, prepareOptions(commandLine));
-  std::optional<OrderSummary> order;
-  if (commandLine.order) {
-    order = writeInOrder(
-        drawing.shapes(),
-        {.join = commandLine.join, .anyStart = commandLine.anyStart}, writer);
-  }
-  writer.end();
-  outcome.records = writer.records();
+  PreparedDrawing prepared = prepareAndWrite(
+      commandLine, lines, dat, output.stream(), output.displayName());
+  outcome.records = prepared.records;
   outcome.nothingToConvert = outcome.records.total() == 0;
-  if (outcome.nothingToConvert && commandLine.strict) {
+  if (prepared.refused) {
     output.abandon();
     outcome.kind = DrawingOutcome::Kind::nothingRefused;
     if (reportOut) {
-      report.print(*reportOut, program);
+      prepared.report.print(*reportOut, program);
     }
     return;
-  }
-  if (dat) {
-    preparedBuffer.drain();
-    convertToDat(*prepared, output.stream(), output.displayName());
   }
   output.commit();
   if (!reportOut) {
     return;
   }
-  report.print(*reportOut, program);
-  if (order) {
-    order->print(*reportOut, program);
+  prepared.report.print(*reportOut, program);
+  if (prepared.order) {
+    prepared.order->print(*reportOut, program);
   }
-  printScaling(*reportOut, commandLine, facts);
+  printScaling(*reportOut, commandLine, prepared.facts);
   std::string entities =
-      countOf(writer.entitiesWritten(), "entity", "entities");
+      countOf(prepared.entitiesWritten, "entity", "entities");
   if (dat) {
     *reportOut << program << ": converted " << entities << " into "
                << output.displayName() << '\n';
@@ -147,6 +119,47 @@ void run(const CommandLine& commandLine, const std::string& inputName,
 }
 
 }  // namespace
+
+PreparedDrawing prepareAndWrite(const CommandLine& commandLine,
+                                LineReader& lines, bool dat, std::ostream& out,
+                                const std::string& outName) {
+  // The DAT file is made of the prepared drawing, written whole first.
+  std::optional<ScratchFile> scratch;
+  companion::DescriptorBuffer preparedBuffer;
+  std::ostream preparedStream(&preparedBuffer);
+  preparedStream.exceptions(std::ios::badbit);
+  if (dat) {
+    scratch.emplace();
+    preparedBuffer.attach(scratch->descriptor(), "the prepared drawing");
+  }
+  DxfWriter writer(dat ? preparedStream : out);
+  PreparedDrawing prepared;
+  writer.begin();
+  // Ordering needs the whole drawing; without it each entity is written
+  // as soon as it is made.
+  ShapeCollector drawing;
+  ShapeSink& sink =
+      commandLine.order ? static_cast<ShapeSink&>(drawing) : writer;
+  prepared.facts =
+      prepareDrawing(lines, sink, prepared.report, prepareOptions(commandLine));
+  if (commandLine.order) {
+    prepared.order = writeInOrder(
+        drawing.shapes(),
+        {.join = commandLine.join, .anyStart = commandLine.anyStart}, writer);
+  }
+  writer.end();
+  prepared.records = writer.records();
+  prepared.entitiesWritten = writer.entitiesWritten();
+  if (prepared.records.total() == 0 && commandLine.strict) {
+    prepared.refused = true;
+    return prepared;
+  }
+  if (dat) {
+    preparedBuffer.drain();
+    convertToDat(*scratch, out, outName);
+  }
+  return prepared;
+}
 
 DrawingOutcome prepareOne(const CommandLine& commandLine,
                           const std::string& input, const std::string& output,
@@ -170,21 +183,26 @@ DrawingOutcome prepareOne(const CommandLine& commandLine,
   return outcome;
 }
 
+void writeLayerListing(const CommandLine& commandLine, LineReader& lines,
+                       std::ostream& out) {
+  LayerListing listing;
+  Report report;
+  PrepareOptions options = prepareOptions(commandLine);
+  // Every layer and every dimension, whatever the options choose.
+  options.selection = SelectionOptions();
+  options.selection.allLayers = true;
+  options.selection.dimensions = true;
+  options.listing = &listing;
+  DrawingFacts facts = prepareDrawing(lines, listing, report, options);
+  listing.print(out, facts.layers);
+}
+
 int listLayers(const CommandLine& commandLine) {
   const std::string& inputName = commandLine.inputs.front();
   try {
     InputFile input(inputName);
     LineReader lines(input.descriptor());
-    LayerListing listing;
-    Report report;
-    PrepareOptions options = prepareOptions(commandLine);
-    // Every layer and every dimension, whatever the options choose.
-    options.selection = SelectionOptions();
-    options.selection.allLayers = true;
-    options.selection.dimensions = true;
-    options.listing = &listing;
-    DrawingFacts facts = prepareDrawing(lines, listing, report, options);
-    listing.print(std::cout, facts.layers);
+    writeLayerListing(commandLine, lines, std::cout);
     std::cout.flush();
     if (!std::cout) {
       std::cerr << program << ": cannot write standard output\n";
