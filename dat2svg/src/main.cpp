@@ -6,14 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "check_and_draw.h"
 #include "check_report.h"
 #include "companion_output/output_file.h"
 #include "dat_input.h"
 #include "messages.h"
 #include "options.h"
-#include "record_check.h"
-#include "record_parser.h"
-#include "svg_writer.h"
 
 namespace {
 
@@ -41,30 +39,6 @@ std::string titleOf(const Options& options, const DatInput& input) {
                                     : options.input.substr(slash + 1);
 }
 
-// The last reading: each record drawn with what the check found on it,
-// and listed when asked for.
-bool drawRecords(DatInput& input, SvgWriter& writer,
-                 const CheckFindings& findings, Messages* listing,
-                 std::string& error) {
-  FindingsWalk walk(findings);
-  LineReader reader = input.read();
-  std::string_view line;
-  while (reader.next(line)) {
-    ParsedLine parsed = parseRecordLine(line);
-    if (!parsed.shape) {
-      continue;
-    }
-    RecordFindings found = walk.at(reader.lineNumber(), *parsed.shape);
-    writer.record(*parsed.shape, line, found.marks());
-    if (listing) {
-      reportRecord(*listing, input.name(), reader.lineNumber(), line,
-                   *parsed.shape, found);
-    }
-  }
-  error = input.problemAfter(reader);
-  return error.empty();
-}
-
 // The output is opened before the long readings, so that a name that
 // cannot be written is refused at once. Until commit nothing reaches its
 // name; any failure before then leaves what was there as it was.
@@ -80,18 +54,11 @@ int draw(const Options& options) {
     companion::OutputFile output(options.output,
                                  companion::identityOf(input.descriptor()));
     std::string error;
-    if (!checkRecords(input, options.gap, messages, findings, error)) {
+    if (!checkAndDraw(input, options, titleOf(options, input), output.stream(),
+                      messages, findings, error)) {
       messages.line({error});
       return statusFileError;
     }
-    SvgWriter writer(output.stream(), findings.summary.bounds,
-                     titleOf(options, input), {options.arrows, options.moves});
-    if (!drawRecords(input, writer, findings,
-                     options.check ? &messages : nullptr, error)) {
-      messages.line({error});
-      return statusFileError;
-    }
-    writer.finish();
     output.commit();
   } catch (const companion::OutputError& error) {
     messages.line({error.what()});

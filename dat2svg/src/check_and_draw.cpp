@@ -1,0 +1,50 @@
+#include "check_and_draw.h"
+
+#include "check_report.h"
+#include "record_parser.h"
+#include "svg_writer.h"
+
+namespace {
+
+// The last reading: each record drawn with what the check found on it,
+// and listed when asked for.
+bool drawRecords(DatInput& input, SvgWriter& writer,
+                 const CheckFindings& findings, Messages* listing,
+                 std::string& error) {
+  FindingsWalk walk(findings);
+  LineReader reader = input.read();
+  std::string_view line;
+  while (reader.next(line)) {
+    ParsedLine parsed = parseRecordLine(line);
+    if (!parsed.shape) {
+      continue;
+    }
+    RecordFindings found = walk.at(reader.lineNumber(), *parsed.shape);
+    writer.record(*parsed.shape, line, found.marks());
+    if (listing) {
+      reportRecord(*listing, input.name(), reader.lineNumber(), line,
+                   *parsed.shape, found);
+    }
+  }
+  error = input.problemAfter(reader);
+  return error.empty();
+}
+
+}  // namespace
+
+bool checkAndDraw(DatInput& input, const Options& options,
+                  std::string_view title, std::ostream& picture,
+                  Messages& messages, CheckFindings& findings,
+                  std::string& error) {
+  if (!checkRecords(input, options.gap, messages, findings, error)) {
+    return false;
+  }
+  SvgWriter writer(picture, findings.summary.bounds, title,
+                   {options.arrows, options.moves});
+  if (!drawRecords(input, writer, findings, options.check ? &messages : nullptr,
+                   error)) {
+    return false;
+  }
+  writer.finish();
+  return true;
+}
