@@ -1,6 +1,8 @@
 // Fuzz target: arbitrary bytes as a drawing, prepared by dxfprep in memory
-// with --order and without it (at most 2,000 entities: the ordering takes
-// more work per entity than the rest), and with --order --any-start.
+// with --order and without it, and with --order --any-start. At most 5,000
+// entities: the target takes under two seconds on as many lines apart, and
+// passes its time limit where the ordering's work grows with the square of
+// the entities (5,000 lines at one place).
 // Ordering changes only the order, the directions and the grouping into
 // polylines, so the ordered drawing must hold the records of the drawing
 // as prepared without it:
@@ -25,7 +27,7 @@
 
 namespace {
 
-constexpr long long mostEntities = 2'000;
+constexpr long long mostEntities = 5'000;
 
 // What a length may change by: the join distance and some rounding at each
 // end, by the most that a move stretches any length, and the rounding of
