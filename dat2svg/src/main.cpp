@@ -6,15 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "check_and_draw.h"
 #include "check_report.h"
 #include "companion_output/output_file.h"
 #include "dat_input.h"
 #include "exit_status.h"
 #include "messages.h"
 #include "options.h"
-#include "record_check.h"
-#include "record_parser.h"
-#include "svg_writer.h"
 
 namespace {
 
@@ -34,28 +32,6 @@ std::string titleOf(const Options& options, const DatInput& input) {
                                     : options.input.substr(slash + 1);
 }
 
-// The last reading: each record drawn with what the check found on it,
-// and listed when asked for.
-void drawRecords(DatInput& input, SvgWriter& writer,
-                 const CheckFindings& findings, Messages* listing) {
-  FindingsWalk walk(findings);
-  LineReader reader = input.read();
-  std::string_view line;
-  while (reader.next(line)) {
-    ParsedLine parsed = parseRecordLine(line);
-    if (!parsed.shape) {
-      continue;
-    }
-    RecordFindings found = walk.at(reader.lineNumber(), *parsed.shape);
-    writer.record(*parsed.shape, line, found.marks());
-    if (listing) {
-      reportRecord(*listing, input.name(), reader.lineNumber(), line,
-                   *parsed.shape, found);
-    }
-  }
-  input.finishReading(reader);
-}
-
 // The output is opened before the long readings, so that a name that
 // cannot be written is refused at once. Until commit nothing reaches its
 // name; any failure before then leaves what was there as it was.
@@ -67,11 +43,8 @@ int draw(const Options& options) {
     input.open(options.input);
     companion::OutputFile output(options.output,
                                  companion::identityOf(input.descriptor()));
-    checkRecords(input, options.gap, messages, findings);
-    SvgWriter writer(output.stream(), findings.summary.bounds,
-                     titleOf(options, input), {options.arrows, options.moves});
-    drawRecords(input, writer, findings, options.check ? &messages : nullptr);
-    writer.finish();
+    checkAndDraw(input, options, titleOf(options, input), output.stream(),
+                 messages, findings);
     output.commit();
   } catch (const ReadError& error) {
     messages.line({error.what()});

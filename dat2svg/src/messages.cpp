@@ -25,7 +25,7 @@ void Messages::line(std::initializer_list<std::string_view> pieces) {
 
 void Messages::flush() {
   // Nothing is left to tell if standard error itself fails.
-  std::fwrite(pending_.data(), 1, pending_.size(), stderr);
-  std::fflush(stderr);
+  std::fwrite(pending_.data(), 1, pending_.size(), out_);
+  std::fflush(out_);
   pending_.clear();
 }

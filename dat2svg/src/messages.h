@@ -3,13 +3,16 @@
 // lines must not cost a system call for each.
 #pragma once
 
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
 class Messages {
  public:
-  Messages() = default;
+  // The lines go to `out`: standard error but where another program runs
+  // dat2svg's work inside itself.
+  explicit Messages(std::FILE* out = stderr) : out_(out) {}
   Messages(const Messages&) = delete;
   Messages& operator=(const Messages&) = delete;
   ~Messages();
@@ -19,5 +22,6 @@ class Messages {
   void flush();
 
  private:
+  std::FILE* out_;
   std::string pending_;
 };

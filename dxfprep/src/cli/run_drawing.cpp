@@ -1,9 +1,7 @@
 #include "cli/run_drawing.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <iostream>
-#include <limits>
 
 #include "base/counts_in_words.h"
 #include "base/dxf_error.h"
@@ -16,6 +14,7 @@
 #include "entities/prepare.h"
 #include "entities/report.h"
 #include "ordering/contour_order.h"
+#include "output/dat_format.h"
 #include "ordering/drawn_shapes.h"
 #include "writing/dat_conversion.h"
 
@@ -109,7 +108,7 @@ void warnOfBrokenLinework(const Report& report,
 // comes -32,768.
 void warnOfWrappingNumbers(const RecordCounts& records,
                            std::vector<std::string>& warnings) {
-  constexpr long long mostNumbered = std::numeric_limits<std::int16_t>::max();
+  constexpr long long mostNumbered = mostRecordNumber;
   for (auto [count, kind] :
        {std::pair{records.lines, "L"}, std::pair{records.arcs, "A"},
         std::pair{records.circles, "C"}}) {
@@ -149,60 +148,30 @@ void run(const CommandLine& commandLine, const std::string& inputName,
   outcome.outputName = output.displayName();
   LineReader lines(input.descriptor());
   bool dat = writesDat(commandLine, outputName);
-  // The DAT file is made of the prepared drawing, written whole first.
-  std::optional<ScratchFile> prepared;
-  companion::DescriptorBuffer preparedBuffer;
-  std::ostream preparedStream(&preparedBuffer);
-  preparedStream.exceptions(std::ios::badbit);
-  if (dat) {
-    prepared.emplace();
-    preparedBuffer.attach(prepared->descriptor(), "the prepared drawing");
-  }
-  DxfWriter writer(dat ? preparedStream : output.stream());
-  Report report;
-  writer.begin();
-  // Ordering needs the whole drawing; without it each entity is written
-  // as soon as it is made.
-  ShapeCollector drawing;
-  ShapeSink& sink =
-      commandLine.order ? static_cast<ShapeSink&>(drawing) : writer;
-  DrawingFacts facts = prepareDrawing(lines, sink, report, commandLine.prepare);
-  std::optional<OrderSummary> order;
-  if (commandLine.order) {
-    order = writeInOrder(drawing.shapes(), commandLine.ordering, writer);
-  }
-  writer.end();
-  warnOfUnmatchedNames(commandLine.prepare.selection, facts, outcome.warnings);
-  outcome.records = writer.records();
-  warnOfWrappingNumbers(outcome.records, outcome.warnings);
+  PreparedDrawing prepared = prepareAndWrite(
+      commandLine, lines, dat, output.stream(), output.displayName());
+  outcome.records = prepared.records;
+  outcome.warnings = prepared.warnings;
   outcome.nothingToConvert = outcome.records.total() == 0;
-  if (outcome.nothingToConvert &&
-      report.totalLeftOut(LeftOut::notContinuous) > 0) {
-    warnOfBrokenLinework(report, outcome.warnings);
-  }
-  if (outcome.nothingToConvert && commandLine.strict) {
+  if (prepared.refused) {
     output.abandon();
     outcome.kind = DrawingOutcome::Kind::nothingRefused;
     if (reportOut) {
-      report.print(*reportOut, program);
+      prepared.report.print(*reportOut, program);
     }
     return;
-  }
-  if (dat) {
-    preparedBuffer.drain();
-    convertToDat(*prepared, output.stream(), output.displayName());
   }
   output.commit();
   if (!reportOut) {
     return;
   }
-  report.print(*reportOut, program);
-  if (order) {
-    order->print(*reportOut, program);
+  prepared.report.print(*reportOut, program);
+  if (prepared.order) {
+    prepared.order->print(*reportOut, program);
   }
-  printScaling(*reportOut, commandLine, facts);
+  printScaling(*reportOut, commandLine, prepared.facts);
   std::string entities =
-      countOf(writer.entitiesWritten(), "entity", "entities");
+      countOf(prepared.entitiesWritten, "entity", "entities");
   if (dat) {
     *reportOut << program << ": converted " << entities << " into "
                << output.displayName() << '\n';
@@ -215,6 +184,53 @@ void run(const CommandLine& commandLine, const std::string& inputName,
 }
 
 }  // namespace
+
+PreparedDrawing prepareAndWrite(const CommandLine& commandLine,
+                                LineReader& lines, bool dat, std::ostream& out,
+                                const std::string& outName) {
+  // The DAT file is made of the prepared drawing, written whole first.
+  std::optional<ScratchFile> scratch;
+  companion::DescriptorBuffer preparedBuffer;
+  std::ostream preparedStream(&preparedBuffer);
+  preparedStream.exceptions(std::ios::badbit);
+  if (dat) {
+    scratch.emplace();
+    preparedBuffer.attach(scratch->descriptor(), "the prepared drawing");
+  }
+  DxfWriter writer(dat ? preparedStream : out);
+  PreparedDrawing prepared;
+  writer.begin();
+  // Ordering needs the whole drawing; without it each entity is written
+  // as soon as it is made.
+  ShapeCollector drawing;
+  ShapeSink& sink =
+      commandLine.order ? static_cast<ShapeSink&>(drawing) : writer;
+  prepared.facts =
+      prepareDrawing(lines, sink, prepared.report, commandLine.prepare);
+  if (commandLine.order) {
+    prepared.order =
+        writeInOrder(drawing.shapes(), commandLine.ordering, writer);
+  }
+  writer.end();
+  warnOfUnmatchedNames(commandLine.prepare.selection, prepared.facts,
+                       prepared.warnings);
+  prepared.records = writer.records();
+  prepared.entitiesWritten = writer.entitiesWritten();
+  warnOfWrappingNumbers(prepared.records, prepared.warnings);
+  bool nothing = prepared.records.total() == 0;
+  if (nothing && prepared.report.totalLeftOut(LeftOut::notContinuous) > 0) {
+    warnOfBrokenLinework(prepared.report, prepared.warnings);
+  }
+  if (nothing && commandLine.strict) {
+    prepared.refused = true;
+    return prepared;
+  }
+  if (dat) {
+    preparedBuffer.drain();
+    convertToDat(*scratch, out, outName);
+  }
+  return prepared;
+}
 
 DrawingOutcome prepareOne(const CommandLine& commandLine,
                           const std::string& input, const std::string& output,
@@ -238,22 +254,27 @@ DrawingOutcome prepareOne(const CommandLine& commandLine,
   return outcome;
 }
 
+void writeLayerListing(const CommandLine& commandLine, LineReader& lines,
+                       std::ostream& out) {
+  LayerListing listing;
+  Report report;
+  PrepareOptions options = commandLine.prepare;
+  // Every layer and every dimension, whatever the options choose.
+  options.selection = SelectionOptions();
+  options.selection.allLayers = true;
+  options.selection.dimensions = true;
+  options.selection.allLinetypes = true;
+  options.listing = &listing;
+  DrawingFacts facts = prepareDrawing(lines, listing, report, options);
+  listing.print(out, facts.layers);
+}
+
 int listLayers(const CommandLine& commandLine) {
   const std::string& inputName = commandLine.inputs.front();
   try {
     InputFile input(inputName);
     LineReader lines(input.descriptor());
-    LayerListing listing;
-    Report report;
-    PrepareOptions options = commandLine.prepare;
-    // Every layer and every dimension, whatever the options choose.
-    options.selection = SelectionOptions();
-    options.selection.allLayers = true;
-    options.selection.dimensions = true;
-    options.selection.allLinetypes = true;
-    options.listing = &listing;
-    DrawingFacts facts = prepareDrawing(lines, listing, report, options);
-    listing.print(std::cout, facts.layers);
+    writeLayerListing(commandLine, lines, std::cout);
     std::cout.flush();
     if (!std::cout) {
       std::cerr << program << ": cannot write standard output\n";

@@ -9,6 +9,10 @@
 
 #include "cli/options.h"
 #include "companion_output/output_file.h"
+#include "dxf/line_reader.h"
+#include "entities/prepare.h"
+#include "entities/report.h"
+#include "ordering/contour_order.h"
 #include "writing/dxf_writer.h"
 
 namespace dxfprep {
@@ -35,8 +39,33 @@ DrawingOutcome prepareOne(const CommandLine& commandLine,
                           std::ostream* report,
                           const std::vector<companion::FileIdentity>& inputs);
 
+// What the preparation of one drawing made besides its output.
+struct PreparedDrawing {
+  DrawingFacts facts;
+  Report report;
+  std::optional<OrderSummary> order;  // with --order
+  RecordCounts records;
+  long entitiesWritten = 0;
+  std::vector<std::string> warnings;  // each printed with the drawing's name
+  // Nothing to convert under --strict: nothing more was written, and the
+  // output is to be given up.
+  bool refused = false;
+};
+
+// The work of prepareOne between its input and its output: reads the
+// drawing from `lines` and writes to `out` the prepared drawing, or, with
+// `dat`, the DAT file made of it (named `outName` in messages). Throws
+// DxfError and FileError, and what `out` throws.
+PreparedDrawing prepareAndWrite(const CommandLine& commandLine,
+                                LineReader& lines, bool dat, std::ostream& out,
+                                const std::string& outName);
+
 // The layer table of --list-layers to standard output; the status.
 int listLayers(const CommandLine& commandLine);
+// The same table of the drawing read from `lines`, to `out`. Throws
+// DxfError.
+void writeLayerListing(const CommandLine& commandLine, LineReader& lines,
+                       std::ostream& out);
 
 // The warning of a drawing that leaves the machine nothing to do.
 extern const char* const nothingToConvert;

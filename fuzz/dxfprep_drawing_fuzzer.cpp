@@ -1,0 +1,58 @@
+// Fuzz target: arbitrary bytes as a drawing, prepared by dxfprep in memory
+// with its default options and at most 20,000 entities. A prepared drawing
+// must prepare again to the same bytes: it holds only LINE, ARC, CIRCLE and
+// POLYLINE entities, which dxfprep copies as they are and in their order,
+// with every number as the shortest text that reads back as the same
+// double, so a second preparation has nothing to change; a byte that moves
+// is a record that moves. Besides, a drawing is refused only for what it
+// holds (never for a file of dxfprep's own), no number written is infinite
+// or not a number, and the records that the report counts are those that
+// the converter will get from the drawing.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz/dxfprep_in_memory.h"
+
+namespace {
+
+constexpr long long mostEntities = 20'000;
+
+void checkCounts(const dxfprep::RecordCounts& counted,
+                 const DrawingRecords& read) {
+  if (counted.lines != static_cast<long long>(read.lines.size()) ||
+      counted.arcs != static_cast<long long>(read.arcs.size()) ||
+      counted.circles != static_cast<long long>(read.circles.size())) {
+    finding("the report counts " + counted.text() + ", the drawing holds " +
+            std::to_string(read.lines.size()) + " L, " +
+            std::to_string(read.arcs.size()) + " A and " +
+            std::to_string(read.circles.size()) + " C records");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  dxfprep::CommandLine commandLine = fuzzCommandLine(mostEntities);
+  std::string_view drawing(reinterpret_cast<const char*>(data), size);
+  PrepRun first = prepareInMemory(commandLine, drawing, false);
+  if (first.end == PrepRun::End::fileError) {
+    finding("a drawing failed on a file of dxfprep's own: " + first.error);
+  }
+  if (first.end != PrepRun::End::done) {
+    return 0;
+  }
+  if (holdsNonFinite(first.output)) {
+    finding("the prepared drawing holds a number that is not finite");
+  }
+  PrepRun second = prepareInMemory(commandLine, first.output, false);
+  if (second.end != PrepRun::End::done) {
+    finding("the prepared drawing cannot be prepared again: " + second.error);
+  }
+  if (second.output != first.output) {
+    finding("the prepared drawing prepares again to other bytes");
+  }
+  checkCounts(first.records, recordsOf(first.output));
+  return 0;
+}

@@ -1,0 +1,159 @@
+// Fuzz target: arbitrary bytes as a drawing, prepared by dxfprep in memory
+// with --order and without it, and with --order --any-start. At most 5,000
+// entities: the target takes under two seconds on as many lines apart, and
+// passes its time limit where the ordering's work grows with the square of
+// the entities (5,000 lines at one place).
+// Ordering changes only the order, the directions and the grouping into
+// polylines, so the ordered drawing must hold the records of the drawing
+// as prepared without it:
+//   - without --any-start, as many L, A and C records, and of each kind the
+//     same lengths (sorted, each within what joining and rounding can move
+//     it: the ends joined lie within the join distance, and every length
+//     is worked out again from rounded coordinates);
+//   - with --any-start, where a closed contour may be entered inside one of
+//     its segments, which is then split in two, as many C records, at most
+//     one more L or A record per closed contour, and the same total length.
+// Both ordered drawings must prepare again to themselves, and be refused
+// only where the drawing is.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/dxfprep_in_memory.h"
+
+namespace {
+
+constexpr long long mostEntities = 5'000;
+
+// What a length may change by: the join distance and some rounding at each
+// end, by the most that a move stretches any length, and the rounding of
+// the length itself.
+double lengthTolerance(const DrawingRecords& a, const DrawingRecords& b,
+                       double join) {
+  double coordinate = std::max(a.largestCoordinate, b.largestCoordinate);
+  double ulp = coordinate * std::numeric_limits<double>::epsilon();
+  double stretch = std::max(a.stretch, b.stretch);
+  return stretch * 2 * (join + 16 * ulp) + 1e-300;
+}
+
+double total(const std::vector<double>& lengths) {
+  double sum = 0;
+  for (double length : lengths) {
+    sum += length;
+  }
+  return sum;
+}
+
+double totalLength(const DrawingRecords& records) {
+  return total(records.lines) + total(records.arcs) + total(records.circles);
+}
+
+void compareLengths(std::vector<double> plain, std::vector<double> ordered,
+                    double tolerance, const char* kind) {
+  std::sort(plain.begin(), plain.end());
+  std::sort(ordered.begin(), ordered.end());
+  for (size_t i = 0; i < plain.size(); ++i) {
+    double allowed = tolerance + 1e-9 * plain[i];
+    if (!(std::fabs(plain[i] - ordered[i]) <= allowed)) {
+      finding(std::string("the ordered drawing's ") + kind +
+              " records have other lengths: " + std::to_string(plain[i]) +
+              " against " + std::to_string(ordered[i]));
+    }
+  }
+}
+
+// The ordered drawing, prepared again to itself; its records.
+DrawingRecords checkOrdered(const dxfprep::CommandLine& commandLine,
+                            const PrepRun& ordered) {
+  dxfprep::CommandLine again = commandLine;
+  again.order = false;
+  PrepRun second = prepareInMemory(again, ordered.output, false);
+  if (second.end != PrepRun::End::done || second.output != ordered.output) {
+    finding("the ordered drawing does not prepare again to itself " +
+            second.error);
+  }
+  return recordsOf(ordered.output);
+}
+
+void checkSameRecords(const DrawingRecords& plain,
+                      const DrawingRecords& ordered, double join) {
+  if (plain.lines.size() != ordered.lines.size() ||
+      plain.arcs.size() != ordered.arcs.size() ||
+      plain.circles.size() != ordered.circles.size()) {
+    finding("the ordered drawing holds another number of records");
+  }
+  if (!plain.finite || !ordered.finite) {
+    return;
+  }
+  double tolerance = lengthTolerance(plain, ordered, join);
+  compareLengths(plain.lines, ordered.lines, tolerance, "L");
+  compareLengths(plain.arcs, ordered.arcs, tolerance, "A");
+  compareLengths(plain.circles, ordered.circles, tolerance, "C");
+}
+
+void checkSplitRecords(const DrawingRecords& plain,
+                       const DrawingRecords& ordered, long closed,
+                       double join) {
+  size_t plainSegments = plain.lines.size() + plain.arcs.size();
+  size_t orderedSegments = ordered.lines.size() + ordered.arcs.size();
+  if (plain.circles.size() != ordered.circles.size() ||
+      orderedSegments < plainSegments ||
+      orderedSegments > plainSegments + static_cast<size_t>(closed)) {
+    finding("the drawing ordered with any start holds " +
+            std::to_string(orderedSegments) + " L and A records for " +
+            std::to_string(plainSegments));
+  }
+  if (!plain.finite || !ordered.finite) {
+    return;
+  }
+  size_t records = plainSegments + plain.circles.size() + 2;
+  double allowed =
+      static_cast<double>(records) * lengthTolerance(plain, ordered, join) +
+      1e-9 * totalLength(plain);
+  double difference = std::fabs(totalLength(plain) - totalLength(ordered));
+  if (!(difference <= allowed)) {
+    finding("the drawing ordered with any start has another length: " +
+            std::to_string(difference) + " more or less");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  dxfprep::CommandLine commandLine = fuzzCommandLine(mostEntities);
+  std::string_view drawing(reinterpret_cast<const char*>(data), size);
+  PrepRun plain = prepareInMemory(commandLine, drawing, false);
+  commandLine.order = true;
+  PrepRun ordered = prepareInMemory(commandLine, drawing, false);
+  commandLine.ordering.anyStart = true;
+  PrepRun anyStart = prepareInMemory(commandLine, drawing, false);
+  for (const PrepRun* run : {&plain, &ordered, &anyStart}) {
+    if (run->end == PrepRun::End::fileError) {
+      finding("a drawing failed on a file of dxfprep's own: " + run->error);
+    }
+  }
+  if (plain.end != PrepRun::End::done) {
+    if (ordered.end == PrepRun::End::done ||
+        anyStart.end == PrepRun::End::done || ordered.error != plain.error ||
+        anyStart.error != plain.error) {
+      finding("the drawing is refused with --order differently: '" +
+              ordered.error + "', '" + plain.error + "'");
+    }
+    return 0;
+  }
+  if (ordered.end != PrepRun::End::done || anyStart.end != PrepRun::End::done) {
+    finding("the drawing is refused with --order only: " + ordered.error +
+            anyStart.error);
+  }
+  DrawingRecords plainRecords = recordsOf(plain.output);
+  checkSameRecords(plainRecords, checkOrdered(commandLine, ordered),
+                   commandLine.ordering.join);
+  checkSplitRecords(plainRecords, checkOrdered(commandLine, anyStart),
+                    anyStart.order->closed, commandLine.ordering.join);
+  return 0;
+}
