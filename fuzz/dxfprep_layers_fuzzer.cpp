@@ -1,6 +1,7 @@
 // Fuzz target: arbitrary bytes as a drawing, listed by dxfprep's
 // --list-layers in memory (at most 20,000 entities), and prepared with
-// what the listing takes in: every layer, every dimension and every linetype. The listing
+// what the listing takes in: every layer, every dimension and every
+// linetype. The listing
 // must end where the preparation ends, with the same message, and
 // otherwise be a table: a head, then a row per layer and kind whose last
 // two columns are a count and a length. Its lengths must add up to the

@@ -14,8 +14,8 @@
 #include "entities/prepare.h"
 #include "entities/report.h"
 #include "ordering/contour_order.h"
-#include "output/dat_format.h"
 #include "ordering/drawn_shapes.h"
+#include "output/dat_format.h"
 #include "writing/dat_conversion.h"
 
 namespace dxfprep {
