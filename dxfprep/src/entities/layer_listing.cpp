@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/angles.h"
+#include "base/dxf_error.h"
 #include "base/folded_name.h"
 
 namespace dxfprep {
@@ -59,12 +60,20 @@ void LayerListing::attribute(const std::string& layer,
     entry.name = layer;
   }
   current_ = &entry.byKind[kind];
+  currentLayer_ = entry.name;
+  currentKind_ = kind;
   ++current_->entities;
 }
 
 void LayerListing::addLength(double length) {
-  if (current_) {
-    current_->length += length;
+  if (!current_) {
+    return;
+  }
+  current_->length += length;
+  if (!std::isfinite(current_->length)) {
+    throw CurveError("the length of the " + currentKind_ +
+                     " entities on layer " + quoted(currentLayer_) +
+                     " goes beyond the range of a double");
   }
 }
 
@@ -74,9 +83,10 @@ void LayerListing::line(Vec2 start, Vec2 end) {
 
 void LayerListing::arc(Vec2, double radius, double startDegrees,
                        double endDegrees) {
-  // The radius times the sweep, in radians.
-  addLength(
-      radiansOf(std::fabs(radius) * sweepDegrees(startDegrees, endDegrees)));
+  // The radius times the sweep, in radians, converted first: in degrees
+  // the product can overflow where the length does not.
+  addLength(std::fabs(radius) *
+            radiansOf(sweepDegrees(startDegrees, endDegrees)));
 }
 
 void LayerListing::circle(Vec2, double radius) {

@@ -18,7 +18,9 @@ namespace dxfprep {
 class LayerListing : public ShapeSink {
  public:
   // One more entity of the kind on the layer; the shapes that follow, up
-  // to the next call, are its linework.
+  // to the next call, are its linework. A length that goes beyond the
+  // range of a double throws CurveError, to which the converter adds the
+  // entity being drawn and its line.
   void attribute(const std::string& layer, const std::string& kind);
   // Every layer of the table, and every other layer an entity is on.
   void print(std::ostream& out, const LayerTable& layers) const;
@@ -42,6 +44,7 @@ class LayerListing : public ShapeSink {
 
   std::map<std::string, Layer> layers_;  // by folded name
   Tally* current_ = nullptr;
+  std::string currentLayer_, currentKind_;
 };
 
 // The length of a polyline segment from a to b with the bulge.
