@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include "base/angles.h"
@@ -11,8 +12,13 @@
 namespace dxfprep {
 namespace {
 
+// Room for every finite double with three decimals: up to 309 digits
+// before the point, the sign, the point and the decimals.
+constexpr size_t longestLengthText =
+    std::numeric_limits<double>::max_exponent10 + 1 + 1 + 1 + 3;
+
 std::string lengthText(double length) {
-  char text[64];
+  char text[longestLengthText + 1];
   std::snprintf(text, sizeof text, "%.3f", length);
   return text;
 }
