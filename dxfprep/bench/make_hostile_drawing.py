@@ -20,7 +20,14 @@
       COUNT cubic SPLINEs of five control points spread over SIZE.
   make_hostile_drawing.py ellipses BYTES AXIS RATIO OUT
       as many ELLIPSEs with major axis AXIS as fit in BYTES.
+  make_hostile_drawing.py spline DEGREE POINTS OUT
+      one SPLINE of DEGREE over POINTS control points scattered over a
+      square of 1000 (the same points every time), without knots.
+  make_hostile_drawing.py mesh ROWS COLUMNS OUT
+      a polygon mesh POLYLINE of ROWS x COLUMNS (groups 71, 72) that holds
+      four vertices.
 """
+import random
 import sys
 
 
@@ -93,6 +100,24 @@ def ellipses(size, axis, ratio):
     return frame[0] + entity * count + frame[1]
 
 
+def spline(degree, count):
+    scatter = random.Random(1)
+    points = "".join(
+        pairs((10, scatter.randint(0, 999)), (20, scatter.randint(0, 999)))
+        for _ in range(count))
+    return (pairs((0, "SECTION"), (2, "ENTITIES"), (0, "SPLINE"), (70, 8),
+                  (71, degree)) + points + pairs((0, "ENDSEC"), (0, "EOF")))
+
+
+def mesh(rows, columns):
+    vertices = "".join(
+        pairs((0, "VERTEX"), (10, x), (20, y), (70, 64))
+        for x, y in [(0, 0), (10, 0), (0, 10), (10, 10)])
+    return (pairs((0, "SECTION"), (2, "ENTITIES"), (0, "POLYLINE"), (66, 1),
+                  (70, 16), (71, rows), (72, columns)) + vertices +
+            pairs((0, "SEQEND"), (0, "ENDSEC"), (0, "EOF")))
+
+
 def main():
     kind, *values, out = sys.argv[1:]
     with (sys.stdout if out == "-" else open(out, "w")) as file:
@@ -117,6 +142,10 @@ def main():
             file.write(splines(int(values[0]), float(values[1])))
         elif kind == "ellipses":
             file.write(ellipses(int(values[0]), values[1], values[2]))
+        elif kind == "spline":
+            file.write(spline(int(values[0]), int(values[1])))
+        elif kind == "mesh":
+            file.write(mesh(values[0], values[1]))
         else:
             sys.exit(f"unknown kind {kind}")
 

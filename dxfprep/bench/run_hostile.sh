@@ -90,6 +90,23 @@ measure "10 KB of ellipses just within the bound" "$work/out.dxf" \
 measure "  the same, DAT file" "$work/out.dat" \
   "$prep" "$work/ellipses.dxf" "$work/out.dat"
 
+# The work of one spline: each point costs the square of its degree, and
+# each piece between knots is at least a segment.
+for spline in "999 1000" "25 1000" "25 300000"; do
+  set -- $spline
+  $make spline "$1" "$2" "$work/spline-degree.dxf"
+  measure "spline of degree $1, $2 points ($(stat -c %s "$work/spline-degree.dxf") B)" \
+    "$work/out.dxf" "$prep" "$work/spline-degree.dxf" "$work/out.dxf"
+done
+# Counts whose product overflows: a mesh of 2^32 x 2^32 vertices that holds
+# four.
+$make mesh 4294967296 4294967296 "$work/mesh.dxf"
+measure "mesh of 2^32 x 2^32, four vertices" "$work/out.dxf" \
+  "$prep" "$work/mesh.dxf" "$work/out.dxf"
+# A length the listing cannot hold.
+measure "--list-layers, line to 1.5e308" "$work/none" \
+  "$prep" --list-layers "$work/far-line.dxf"
+
 rm -f "$work/long.fifo"
 mkfifo "$work/long.fifo"
 $make long-line 2147483648 - > "$work/long.fifo" 2> /dev/null &

@@ -41,7 +41,16 @@ MapResult convertSpline(const Entity& entity, const Affine& placement,
   CurveFunction curve = [&](double t) {
     return evaluate(spline, points, t, scratch);
   };
+  // Every piece between two knots is at least one segment: a spline of
+  // more pieces than segments allowed is refused before any piece is looked
+  // at, so that its work is bounded by the segments too.
   std::vector<double> breaks = spline.spans();
+  long long pieces = static_cast<long long>(breaks.size()) - 1;
+  if (pieces > mapper.mostSegments()) {
+    throw CurveError("more than " + std::to_string(mapper.mostSegments()) +
+                     " segments would be needed: its knots cut it into " +
+                     std::to_string(pieces) + " pieces (--max-segments)");
+  }
   CurveApproximation approximation = mapper.approximate(curve, breaks);
   const std::vector<PolyVertex>& vertices = approximation.vertices;
   bool closed = vertices.size() > 2 &&

@@ -57,6 +57,9 @@ class PlanarMapper {
                                  const std::vector<double>& breaks) const {
     return approximateCurve(curve, breaks, tolerance_, mostSegments_);
   }
+  long long mostSegments() const {
+    return mostSegments_;
+  }
 
  private:
   // Returns the tolerance that was met.

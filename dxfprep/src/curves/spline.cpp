@@ -93,15 +93,21 @@ BSpline readSpline(const Entity& entity) {
   if (groups.controlPoints.empty()) {
     return interpolateFitPoints(entity, std::move(groups.fitPoints));
   }
+  long degree = entity.integer(71, 3);
+  if (degree > mostSplineDegree) {
+    throw CurveError("a degree of " + std::to_string(degree) +
+                     " is more than the " + std::to_string(mostSplineDegree) +
+                     " a spline may have");
+  }
   BSpline spline;
-  spline.degree = static_cast<int>(entity.integer(71, 3));
   spline.controlPoints = std::move(groups.controlPoints);
   size_t count = spline.controlPoints.size();
-  if (spline.degree < 1 || count < static_cast<size_t>(spline.degree) + 1) {
-    throw errorAtLine(entity.line,
-                      "a SPLINE of degree " + std::to_string(spline.degree) +
-                          " with " + std::to_string(count) + " control points");
+  if (degree < 1 || count < static_cast<size_t>(degree) + 1) {
+    throw errorAtLine(
+        entity.line, "a SPLINE of degree " + std::to_string(degree) + " with " +
+                         std::to_string(count) + " control points");
   }
+  spline.degree = static_cast<int>(degree);
   spline.knots = std::move(groups.knots);
   if (spline.knots.size() != count + static_cast<size_t>(spline.degree) + 1 ||
       !std::is_sorted(spline.knots.begin(), spline.knots.end())) {

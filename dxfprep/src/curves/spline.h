@@ -27,11 +27,18 @@ struct BSpline {
   std::vector<double> spans() const;
 };
 
+// The highest degree a SPLINE may have. Each point of a curve costs the
+// square of its degree, so the degree bounds the work of every segment.
+// CAD programs write cubics, and let their users choose degrees up to 5 or
+// 11; the most permissive modellers stop at 24. A higher degree is a
+// broken file, not a drawing.
+inline constexpr long mostSplineDegree = 25;
+
 // The curve of a SPLINE entity: by its control points, knots and weights,
 // or, where only fit points are given, the cubic that passes through them
 // (chord-length parameters, end tangents from the file or estimated from
 // the first and last three points). Throws DxfError for a spline that
-// defines no curve.
+// defines no curve, CurveError for one of a degree above mostSplineDegree.
 BSpline readSpline(const Entity& entity);
 
 // The cubic through the fit points of a SPLINE that has no control points.

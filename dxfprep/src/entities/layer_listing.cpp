@@ -3,16 +3,23 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include "base/angles.h"
+#include "base/dxf_error.h"
 #include "base/folded_name.h"
 
 namespace dxfprep {
 namespace {
 
+// Room for every finite double with three decimals: up to 309 digits
+// before the point, the sign, the point and the decimals.
+constexpr size_t longestLengthText =
+    std::numeric_limits<double>::max_exponent10 + 1 + 1 + 1 + 3;
+
 std::string lengthText(double length) {
-  char text[64];
+  char text[longestLengthText + 1];
   std::snprintf(text, sizeof text, "%.3f", length);
   return text;
 }
@@ -67,12 +74,20 @@ void LayerListing::attribute(const std::string& layer, const std::string& kind,
     name = linetype;
   }
   current_ = &tally;
+  currentLayer_ = entry.name;
+  currentKind_ = kind;
   ++current_->entities;
 }
 
 void LayerListing::addLength(double length) {
-  if (current_) {
-    current_->length += length;
+  if (!current_) {
+    return;
+  }
+  current_->length += length;
+  if (!std::isfinite(current_->length)) {
+    throw CurveError("the length of the " + currentKind_ +
+                     " entities on layer " + quoted(currentLayer_) +
+                     " goes beyond the range of a double");
   }
 }
 
@@ -82,9 +97,10 @@ void LayerListing::line(Vec2 start, Vec2 end) {
 
 void LayerListing::arc(Vec2, double radius, double startDegrees,
                        double endDegrees) {
-  // The radius times the sweep, in radians.
-  addLength(
-      radiansOf(std::fabs(radius) * sweepDegrees(startDegrees, endDegrees)));
+  // The radius times the sweep, in radians, converted first: in degrees
+  // the product can overflow where the length does not.
+  addLength(std::fabs(radius) *
+            radiansOf(sweepDegrees(startDegrees, endDegrees)));
 }
 
 void LayerListing::circle(Vec2, double radius) {

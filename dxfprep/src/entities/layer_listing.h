@@ -19,7 +19,9 @@ namespace dxfprep {
 class LayerListing : public ShapeSink {
  public:
   // One more entity of the kind on the layer, drawn with the linetype; the
-  // shapes that follow, up to the next call, are its linework.
+  // shapes that follow, up to the next call, are its linework. A length
+  // that goes beyond the range of a double throws CurveError, to which the
+  // converter adds the entity being drawn and its line.
   void attribute(const std::string& layer, const std::string& kind,
                  const std::string& linetype);
   // Every layer of the table, and every other layer an entity is on.
@@ -46,6 +48,7 @@ class LayerListing : public ShapeSink {
 
   std::map<std::string, Layer> layers_;  // by folded name
   Tally* current_ = nullptr;
+  std::string currentLayer_, currentKind_;
 };
 
 // The length of a polyline segment from a to b with the bulge.

@@ -54,8 +54,11 @@ void readPolygonMesh(const Entity& header, const std::vector<Entity>& vertices,
   for (const Entity& vertex : vertices) {
     points.push_back(vertex.point(10));
   }
-  if (rows <= 0 || columns <= 0 ||
-      static_cast<size_t>(rows * columns) > points.size()) {
+  // Each count is checked against the vertices before the product is
+  // made, so that counts of any size cannot overflow it.
+  size_t held = points.size();
+  if (rows <= 0 || columns <= 0 || static_cast<size_t>(rows) > held ||
+      static_cast<size_t>(columns) > held / static_cast<size_t>(rows)) {
     throw errorAtLine(header.line,
                       "a polygon mesh with fewer vertices than "
                       "its 71 x 72 counts");
@@ -110,8 +113,11 @@ void readPolyfaceMesh(const std::vector<Entity>& vertices,
       if (from < 0) {
         continue;
       }
+      // The magnitude taken unsigned: the most negative long has none.
+      size_t toIndex = to < 0 ? 0 - static_cast<size_t>(to) - 1
+                              : static_cast<size_t>(to) - 1;
       addEdge(seen, shape.edges, points, static_cast<size_t>(from - 1),
-              static_cast<size_t>(std::labs(to) - 1));
+              toIndex);
     }
   }
 }
