@@ -50,6 +50,11 @@ const char* const usage =
     "                     point nearest to where the last contour ended\n"
     "  --join D           with --order, join ends up to D apart, in the\n"
     "                     units of the output (default 0.00001)\n"
+    "  --keep-doubles     keep what is drawn twice; by default every stretch\n"
+    "                     is cut once: a line, arc or circle within the join\n"
+    "                     distance of what was drawn before it (or of a\n"
+    "                     polyline) loses that stretch, and one no longer\n"
+    "                     than the join distance goes\n"
     "\n"
     "Outputs:\n"
     "  -o FOLDER          write FOLDER/NAME.dat for each INPUT NAME.dxf\n"
@@ -174,6 +179,8 @@ bool Parser::option(const std::string& argument) {
     c.selection.allLayers = true;
   } else if (argument == "--dimensions") {
     c.selection.dimensions = true;
+  } else if (argument == "--keep-doubles") {
+    c.keepDoubles = true;
   } else if (argument == "--list-layers") {
     c.action = CommandLine::Action::listLayers;
   } else if (isOption(argument, "--layers") ||

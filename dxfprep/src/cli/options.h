@@ -25,6 +25,7 @@ struct CommandLine {
   bool order = false;
   bool anyStart = false;
   double join = 1e-5;
+  bool keepDoubles = false;
   SelectionOptions selection;
   double scale = 1;
   std::optional<Units> units;

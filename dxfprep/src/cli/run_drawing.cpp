@@ -7,6 +7,8 @@
 
 #include "base/dxf_error.h"
 #include "companion_output/descriptor_buffer.h"
+#include "doubles/drawn_once.h"
+#include "doubles/held_drawing.h"
 #include "dxf/input_file.h"
 #include "dxf/line_reader.h"
 #include "entities/chosen_names.h"
@@ -132,13 +134,23 @@ void run(const CommandLine& commandLine, const std::string& inputName,
   DxfWriter writer(dat ? preparedStream : output.stream());
   Report report;
   writer.begin();
-  // Ordering needs the whole drawing; without it each entity is written
-  // as soon as it is made.
+  // Ordering and finding what is drawn twice need the whole drawing; with
+  // neither, each entity is written as soon as it is made.
   ShapeCollector drawing;
-  ShapeSink& sink =
+  ShapeSink& ordered =
       commandLine.order ? static_cast<ShapeSink&>(drawing) : writer;
+  std::optional<HeldDrawing> held;
+  if (!commandLine.keepDoubles) {
+    held.emplace();
+  }
   DrawingFacts facts =
-      prepareDrawing(lines, sink, report, prepareOptions(commandLine));
+      prepareDrawing(lines, held ? static_cast<ShapeSink&>(*held) : ordered,
+                     report, prepareOptions(commandLine));
+  std::optional<DoublesSummary> doubles;
+  if (held) {
+    doubles = writeDrawnOnce(*held, commandLine.join, ordered);
+    held.reset();
+  }
   std::optional<OrderSummary> order;
   if (commandLine.order) {
     order = writeInOrder(
@@ -167,6 +179,9 @@ void run(const CommandLine& commandLine, const std::string& inputName,
     return;
   }
   report.print(*reportOut, program);
+  if (doubles) {
+    doubles->print(*reportOut, program);
+  }
   if (order) {
     order->print(*reportOut, program);
   }
