@@ -97,6 +97,16 @@ void forEachRun(std::vector<Member>& members, Key key, double span,
   }
 }
 
+// How far an arc turns, in [0, 360]: a full turn only where its angles are
+// equal modulo 360 exactly, and never more than a turn, however large the
+// angles.
+double sweepDegrees(double start, double end) {
+  if (isFullTurn(start, end)) {
+    return 360;
+  }
+  return normalizedDegrees(normalizedDegrees(end) - normalizedDegrees(start));
+}
+
 // What became of one entity.
 enum class Fate : std::uint8_t { kept, drawnBefore, zeroLength, cutDown };
 
@@ -223,11 +233,7 @@ void Remover::collect(std::vector<LinePiece>& lines,
       case DrawnShape::Kind::circle: {
         bool circle = shape.kind == DrawnShape::Kind::circle;
         double sweep =
-            circle ? 360
-                   : normalizedDegrees(shape.endDegrees - shape.startDegrees);
-        if (sweep == 0) {
-          sweep = 360;
-        }
+            circle ? 360 : sweepDegrees(shape.startDegrees, shape.endDegrees);
         double size = std::fabs(shape.radius) * (sweep * pi / 180);
         if (size <= join_ || 2 * std::fabs(shape.radius) <= join_) {
           fates_[k] = Fate::zeroLength;
@@ -343,11 +349,7 @@ void Remover::sweepArcs(std::vector<ArcPiece>& run) {
   for (const ArcPiece& piece : run) {
     double start = piece.circle ? 0 : normalizedDegrees(piece.startDegrees);
     double sweep =
-        piece.circle ? 360
-                     : normalizedDegrees(piece.endDegrees - piece.startDegrees);
-    if (sweep == 0) {
-      sweep = 360;
-    }
+        piece.circle ? 360 : sweepDegrees(piece.startDegrees, piece.endDegrees);
     Bound<Angle> first{start, {piece.startDegrees, piece.circle}};
     Bound<Angle> last{start + sweep, {piece.endDegrees, piece.circle}};
     std::vector<Stretch> uncovered;
@@ -356,8 +358,7 @@ void Remover::sweepArcs(std::vector<ArcPiece>& run) {
     } else {
       // Split where the turn begins again, and joined there afterwards.
       uncovered = covered.add(first, {360, {360, true}});
-      last.at -= 360;
-      auto after = covered.add({0, {0, true}}, last);
+      auto after = covered.add({0, {0, true}}, {last.at - 360, last.value});
       if (!uncovered.empty() && !after.empty() &&
           uncovered.back().second.value.turn &&
           after.front().first.value.turn) {
@@ -370,7 +371,6 @@ void Remover::sweepArcs(std::vector<ArcPiece>& run) {
         stretch.second.at += 360;
         uncovered.push_back(stretch);
       }
-      last.at += 360;
     }
     if (piece.segment != wholeEntity) {
       continue;

@@ -197,6 +197,13 @@ DrawnShape lineOf(IntPoint p, IntPoint q) {
   return shape;
 }
 
+DrawnShape lineAt(Vec2 p, Vec2 q) {
+  DrawnShape shape;
+  shape.start = p;
+  shape.end = q;
+  return shape;
+}
+
 DrawnShape arcOf(Vec2 centre, double radius, double start, double end) {
   DrawnShape shape;
   shape.kind = DrawnShape::Kind::arc;
@@ -423,6 +430,30 @@ TEST(DrawnOnce, WithinTheJoinDistance) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(texts(throughStage(c.in)), c.out) << c.what;
+  }
+}
+
+// What nothing covers comes out as it went in, and is not counted: arcs
+// across 0 degrees split and joined again, angles far beyond a turn.
+TEST(DrawnOnce, WhatIsDrawnOnceStaysAsItWas) {
+  const std::vector<DrawnShape> shapes = {
+      arcOf({0, 0}, 1, 350.1, 20.3),
+      arcOf({0, 0}, 2, 1e308, -1e308),
+      arcOf({0, 0}, 3, -719.9, 10.7),
+      arcOf({0, 0}, 4, 0, 359.9999999),
+      circleOf({0, 0}, 5),
+      lineOf({0, 0}, {1, 0}),
+      lineOf({1, 0}, {1, 1}),
+      lineAt({0.1, 0.3}, {0.7, 0.2}),
+  };
+  DoublesSummary summary;
+  std::vector<DrawnShape> out = throughStage(shapes, &summary);
+  EXPECT_EQ(summary.total(), 0);
+  ASSERT_EQ(out.size(), shapes.size());
+  for (size_t k = 0; k < shapes.size(); ++k) {
+    EXPECT_EQ(out[k].startDegrees, shapes[k].startDegrees) << k;
+    EXPECT_EQ(out[k].endDegrees, shapes[k].endDegrees) << k;
+    EXPECT_EQ(text(out[k]), text(shapes[k]));
   }
 }
 
