@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
-#include <numeric>
+#include <span>
 #include <vector>
 
 #include "base/angles.h"
@@ -78,9 +78,10 @@ class CoveredStretches {
 
 // Sorts the members by key and calls cluster on each run whose keys lie
 // within `span` of the run's first: greedy, so that no run is wider than
-// `span`, however many members lie close together.
+// `span`, however many members lie close together. Runs are sorted in
+// place, never copied.
 template <typename Member, typename Key, typename Cluster>
-void forEachRun(std::vector<Member>& members, Key key, double span,
+void forEachRun(std::span<Member> members, Key key, double span,
                 Cluster cluster) {
   std::sort(members.begin(), members.end(),
             [&](const Member& a, const Member& b) { return key(a) < key(b); });
@@ -91,8 +92,7 @@ void forEachRun(std::vector<Member>& members, Key key, double span,
            key(members[last]) - key(members[first]) <= span) {
       ++last;
     }
-    std::vector<Member> run(members.begin() + first, members.begin() + last);
-    cluster(run);
+    cluster(members.subspan(first, last - first));
     first = last;
   }
 }
@@ -161,8 +161,8 @@ class Remover {
   void collect(std::vector<LinePiece>& lines, std::vector<ArcPiece>& arcs);
   void addLine(std::vector<LinePiece>& lines, Vec2 p, Vec2 q, size_t shape,
                std::uint32_t segment);
-  void sweepLines(std::vector<LinePiece>& run);
-  void sweepArcs(std::vector<ArcPiece>& run);
+  void sweepLines(std::span<LinePiece> run);
+  void sweepArcs(std::span<ArcPiece> run);
   void settle(size_t shape, const std::vector<DrawnShape>& pieces, bool whole);
 
   const HeldDrawing& drawing_;
@@ -293,7 +293,7 @@ void Remover::settle(size_t shape, const std::vector<DrawnShape>& pieces,
   }
 }
 
-void Remover::sweepLines(std::vector<LinePiece>& run) {
+void Remover::sweepLines(std::span<LinePiece> run) {
   std::sort(run.begin(), run.end(), drawnEarlier<LinePiece>);
   // Positions along the direction of the run's first line.
   Vec2 along = run.front().last - run.front().first;
@@ -340,7 +340,7 @@ struct Angle {
   bool turn = false;
 };
 
-void Remover::sweepArcs(std::vector<ArcPiece>& run) {
+void Remover::sweepArcs(std::span<ArcPiece> run) {
   std::sort(run.begin(), run.end(), drawnEarlier<ArcPiece>);
   double radius = std::fabs(run.front().radius);
   double joinDegrees = join_ / radius * (180 / pi);
@@ -421,23 +421,22 @@ DoublesSummary Remover::run(ShapeSink& out) {
   }
   double turnSpan = join_ / (2 * std::max(reach, join_));
   forEachRun(
-      lines, [](const LinePiece& p) { return p.angle; }, turnSpan,
-      [&](std::vector<LinePiece>& direction) {
+      std::span(lines), [](const LinePiece& p) { return p.angle; }, turnSpan,
+      [&](std::span<LinePiece> direction) {
         forEachRun(
             direction, [](const LinePiece& p) { return p.offset; }, join_ / 2,
-            [&](std::vector<LinePiece>& run) { sweepLines(run); });
+            [&](std::span<LinePiece> run) { sweepLines(run); });
       });
   lines = {};
   forEachRun(
-      arcs, [](const ArcPiece& p) { return p.centre.x; }, join_ / 2,
-      [&](std::vector<ArcPiece>& column) {
+      std::span(arcs), [](const ArcPiece& p) { return p.centre.x; }, join_ / 2,
+      [&](std::span<ArcPiece> column) {
         forEachRun(
             column, [](const ArcPiece& p) { return p.centre.y; }, join_ / 2,
-            [&](std::vector<ArcPiece>& centre) {
+            [&](std::span<ArcPiece> centre) {
               forEachRun(
                   centre, [](const ArcPiece& p) { return std::fabs(p.radius); },
-                  join_ / 2,
-                  [&](std::vector<ArcPiece>& run) { sweepArcs(run); });
+                  join_ / 2, [&](std::span<ArcPiece> run) { sweepArcs(run); });
             });
       });
   arcs = {};

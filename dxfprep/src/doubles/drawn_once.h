@@ -50,8 +50,9 @@ struct DoublesSummary {
 // drawing order over a map of what is covered, where every stretch added
 // is merged at most once. Copies of one line land on one supporting line
 // and meet one stretch each, so coincidences never make it quadratic.
-// Memory beyond the held drawing: about 72 bytes per line or segment and
-// 64 per arc or circle, and the pieces of what is cut down.
+// Memory beyond the held drawing: 64 bytes per line or straight segment
+// and 56 per arc, circle or bulged segment, one byte per shape, and 120 per
+// piece of what is cut down; runs are sorted in place, never copied.
 DoublesSummary writeDrawnOnce(const HeldDrawing& drawing, double join,
                               ShapeSink& out);
 
