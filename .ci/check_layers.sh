@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # dxfprep's folders are layers: base < dxf < curves < entities < ordering,
-# writing < cli < main.cpp. A file includes only from its own layer and the
+# writing < doubles < cli < main.cpp. A file includes only from its own layer and the
 # layers below it (ordering and writing, side by side, not from each other).
 # Includes of the converter and of companion_output stand below them all.
 #
@@ -10,7 +10,8 @@ cd "$(dirname "$0")/../dxfprep/src"
 rank() {
   case "$1" in
     base) echo 0 ;; dxf) echo 1 ;; curves) echo 2 ;; entities) echo 3 ;;
-    ordering | writing) echo 4 ;; cli) echo 5 ;; main.cpp) echo 6 ;;
+    ordering | writing) echo 4 ;; doubles) echo 5 ;; cli) echo 6 ;;
+    main.cpp) echo 7 ;;
     *) echo "" ;;
   esac
 }

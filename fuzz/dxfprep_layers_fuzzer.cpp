@@ -1,7 +1,7 @@
 // Fuzz target: arbitrary bytes as a drawing, listed by dxfprep's
 // --list-layers in memory (at most 20,000 entities), and prepared with
 // what the listing takes in: every layer, every dimension and every
-// linetype. The listing
+// linetype, with what is drawn twice kept. The listing
 // must end where the preparation ends, with the same message, and
 // otherwise be a table: a head, then a row per layer and kind whose last
 // two columns are a count and a length. Its lengths must add up to the
@@ -106,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   commandLine.prepare.selection.allLayers = true;
   commandLine.prepare.selection.dimensions = true;
   commandLine.prepare.selection.allLinetypes = true;
+  commandLine.keepDoubles = true;  // the listing counts what is drawn twice
   PrepRun prepared = prepareInMemory(commandLine, drawing, false);
   if (listing.end == PrepRun::End::fileError ||
       prepared.end == PrepRun::End::fileError) {

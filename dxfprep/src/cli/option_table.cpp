@@ -281,6 +281,16 @@ const Option options[] = {
        parse.joinGiven = true;
        return {};
      }},
+    {nullptr, nullptr, "--keep-doubles", nullptr, OptionValue::none,
+     "keep what is drawn twice; by default every stretch\n"
+     "is cut once: a line, arc or circle within the join\n"
+     "distance of what was drawn before it (or of a\n"
+     "polyline) loses that stretch, and one no longer\n"
+     "than the join distance goes",
+     [](ParseState& parse, const std::optional<std::string>&) -> UsageProblem {
+       parse.commandLine.keepDoubles = true;
+       return {};
+     }},
 
     {"Outputs", "-o", nullptr, "FOLDER", OptionValue::required,
      "write FOLDER/NAME.dat for each INPUT NAME.dxf",

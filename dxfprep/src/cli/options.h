@@ -26,6 +26,8 @@ struct CommandLine {
   PrepareOptions prepare;
   bool order = false;
   OrderOptions ordering;  // with --order
+  // Linework drawn twice is kept, not removed before the output.
+  bool keepDoubles = false;
 };
 
 // Parses the arguments after the program name; a usage error is returned

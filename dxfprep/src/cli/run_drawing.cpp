@@ -8,6 +8,8 @@
 #include "cli/exit_status.h"
 #include "cli/program_name.h"
 #include "companion_output/descriptor_buffer.h"
+#include "doubles/drawn_once.h"
+#include "doubles/held_drawing.h"
 #include "dxf/input_file.h"
 #include "dxf/line_reader.h"
 #include "entities/chosen_names.h"
@@ -166,6 +168,9 @@ void run(const CommandLine& commandLine, const std::string& inputName,
     return;
   }
   prepared.report.print(*reportOut, program);
+  if (prepared.doubles) {
+    prepared.doubles->print(*reportOut, program);
+  }
   if (prepared.order) {
     prepared.order->print(*reportOut, program);
   }
@@ -200,13 +205,23 @@ PreparedDrawing prepareAndWrite(const CommandLine& commandLine,
   DxfWriter writer(dat ? preparedStream : out);
   PreparedDrawing prepared;
   writer.begin();
-  // Ordering needs the whole drawing; without it each entity is written
-  // as soon as it is made.
+  // Ordering and finding what is drawn twice need the whole drawing; with
+  // neither, each entity is written as soon as it is made.
   ShapeCollector drawing;
-  ShapeSink& sink =
+  ShapeSink& ordered =
       commandLine.order ? static_cast<ShapeSink&>(drawing) : writer;
+  std::optional<HeldDrawing> held;
+  if (!commandLine.keepDoubles) {
+    held.emplace();
+  }
   prepared.facts =
-      prepareDrawing(lines, sink, prepared.report, commandLine.prepare);
+      prepareDrawing(lines, held ? static_cast<ShapeSink&>(*held) : ordered,
+                     prepared.report, commandLine.prepare);
+  if (held) {
+    prepared.doubles =
+        writeDrawnOnce(*held, commandLine.ordering.join, ordered);
+    held.reset();
+  }
   if (commandLine.order) {
     prepared.order =
         writeInOrder(drawing.shapes(), commandLine.ordering, writer);

@@ -9,6 +9,7 @@
 
 #include "cli/options.h"
 #include "companion_output/output_file.h"
+#include "doubles/drawn_once.h"
 #include "dxf/line_reader.h"
 #include "entities/prepare.h"
 #include "entities/report.h"
@@ -43,7 +44,8 @@ DrawingOutcome prepareOne(const CommandLine& commandLine,
 struct PreparedDrawing {
   DrawingFacts facts;
   Report report;
-  std::optional<OrderSummary> order;  // with --order
+  std::optional<DoublesSummary> doubles;  // unless --keep-doubles
+  std::optional<OrderSummary> order;      // with --order
   RecordCounts records;
   long entitiesWritten = 0;
   std::vector<std::string> warnings;  // each printed with the drawing's name

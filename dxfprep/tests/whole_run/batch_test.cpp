@@ -8,9 +8,9 @@
 namespace {
 
 const std::string firstRecord =
-    "L  1=    0.00000,    1.00000,    2.00000,    3.00000\r\n";
+    "L  1=    0.00000,    1.00000,    2.00000,    4.00000\r\n";
 const std::string secondRecord =
-    "L  2=    1.00000,    2.00000,    3.00000,    4.00000\r\n";
+    "L  2=    1.00000,    2.00000,    3.00000,    5.00000\r\n";
 
 fs::path folderWithDrawings() {
   fs::path folder = scratchFolder();

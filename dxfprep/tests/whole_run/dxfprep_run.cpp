@@ -19,7 +19,7 @@ std::string lineGroups(int count) {
   for (int k = 0; k < count; ++k) {
     groups += "  0\nLINE\n 10\n" + std::to_string(k) + "\n 20\n" +
               std::to_string(k + 1) + "\n 11\n" + std::to_string(k + 2) +
-              "\n 21\n" + std::to_string(k + 3) + "\n";
+              "\n 21\n" + std::to_string(k + 4) + "\n";
   }
   return groups;
 }

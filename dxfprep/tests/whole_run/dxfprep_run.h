@@ -14,8 +14,9 @@ RunSetup setupIn(const fs::path& folder, std::vector<std::string> arguments);
 // What dxfprep writes for a drawing of the given entity groups, laid out
 // as its output always is: the header, the entities, the end.
 std::string preparedDrawing(const std::string& entityGroups);
-// The groups of LINE entities from (k, k + 1) to (k + 2, k + 3) for k from
-// 0 to count - 1, as dxfprep writes them and as an input may hold them.
+// The groups of LINE entities from (k, k + 1) to (k + 2, k + 4) for k from
+// 0 to count - 1, as dxfprep writes them and as an input may hold them:
+// parallel lines, none drawn over another.
 std::string lineGroups(int count);
 // A drawing of one ENTITIES section holding `entityGroups`.
 std::string drawingOf(const std::string& entityGroups);

@@ -36,7 +36,10 @@ TEST(EndingSignal, LeavesNoTemporaryFile) {
     fs::path folder = scratchFolder();
     ASSERT_EQ(mkfifo((folder / "drawing.fifo").c_str(), 0600), 0);
     writeBytes(folder / "out.dxf", earlier);
-    RunSetup setup = setupIn(folder, {"drawing.fifo", "out.dxf"});
+    // Only with the doubles kept is an entity written as soon as it is
+    // made.
+    RunSetup setup =
+        setupIn(folder, {"--keep-doubles", "drawing.fifo", "out.dxf"});
     pid_t child = startProgram(setup);
     // Opening blocks until the run has opened its end.
     int drawing = open((folder / "drawing.fifo").c_str(), O_WRONLY | O_CLOEXEC);

@@ -1,0 +1,520 @@
+#include "doubles/drawn_once.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <map>
+#include <span>
+#include <vector>
+
+#include "base/angles.h"
+#include "base/counts_in_words.h"
+
+namespace dxfprep {
+namespace {
+
+// The segment number of a piece that is a whole entity.
+constexpr std::uint32_t wholeEntity = UINT32_MAX;
+
+// One end of a stretch: where it lies along its line or circle, and the
+// input value that draws it there (a point, or an angle in degrees).
+template <typename Value>
+struct Bound {
+  double at = 0;
+  Value value{};
+};
+
+// What is covered along one supporting line or circle, as disjoint stretches
+// sorted by where they start.
+template <typename Value>
+class CoveredStretches {
+ public:
+  using Stretch = std::pair<Bound<Value>, Bound<Value>>;
+
+  // Covers [from, to] and returns the parts of it that were not covered,
+  // in order. Every stretch the new one meets is merged into it and erased,
+  // so a sweep of n stretches takes O(n log n).
+  std::vector<Stretch> add(Bound<Value> from, Bound<Value> to) {
+    std::vector<Stretch> uncovered;
+    auto it = spans_.upper_bound(from.at);
+    if (it != spans_.begin() && std::prev(it)->second.to.at >= from.at) {
+      --it;
+    }
+    auto first = it;
+    Bound<Value> cursor = from;
+    Bound<Value> start = from;
+    Bound<Value> end = to;
+    for (; it != spans_.end() && it->first <= to.at; ++it) {
+      const Span& span = it->second;
+      if (span.from.at > cursor.at) {
+        uncovered.push_back({cursor, span.from});
+      }
+      if (span.to.at > cursor.at) {
+        cursor = span.to;
+      }
+      if (span.from.at < start.at) {
+        start = span.from;
+      }
+      if (span.to.at > end.at) {
+        end = span.to;
+      }
+    }
+    if (cursor.at < to.at) {
+      uncovered.push_back({cursor, to});
+    }
+    spans_.erase(first, it);
+    spans_.emplace(start.at, Span{start, end});
+    return uncovered;
+  }
+
+ private:
+  struct Span {
+    Bound<Value> from;
+    Bound<Value> to;
+  };
+  std::map<double, Span> spans_;
+};
+
+// Sorts the members by key and calls cluster on each run whose keys lie
+// within `span` of the run's first: greedy, so that no run is wider than
+// `span`, however many members lie close together. Runs are sorted in
+// place, never copied.
+template <typename Member, typename Key, typename Cluster>
+void forEachRun(std::span<Member> members, Key key, double span,
+                Cluster cluster) {
+  std::sort(members.begin(), members.end(),
+            [&](const Member& a, const Member& b) { return key(a) < key(b); });
+  size_t first = 0;
+  while (first < members.size()) {
+    size_t last = first + 1;
+    while (last < members.size() &&
+           key(members[last]) - key(members[first]) <= span) {
+      ++last;
+    }
+    cluster(members.subspan(first, last - first));
+    first = last;
+  }
+}
+
+// How far an arc turns, in [0, 360]: a full turn only where its angles are
+// equal modulo 360 exactly, and never more than a turn, however large the
+// angles.
+double sweepDegrees(double start, double end) {
+  if (isFullTurn(start, end)) {
+    return 360;
+  }
+  return normalizedDegrees(normalizedDegrees(end) - normalizedDegrees(start));
+}
+
+// What became of one entity.
+enum class Fate : std::uint8_t { kept, drawnBefore, zeroLength, cutDown };
+
+// A line or straight polyline segment, its ends in the order of a direction
+// of its supporting line that points right (or up).
+struct LinePiece {
+  double angle = 0;   // of that direction, in (-pi/2, pi/2]
+  double offset = 0;  // of the line from the middle of the drawing
+  Vec2 first;
+  Vec2 last;
+  size_t shape = 0;
+  std::uint32_t segment = wholeEntity;
+  bool reversed = false;  // drawn from last to first
+};
+
+// An arc, circle or bulged polyline segment.
+struct ArcPiece {
+  Vec2 centre;
+  double radius = 0;
+  double startDegrees = 0;
+  double endDegrees = 0;
+  size_t shape = 0;
+  std::uint32_t segment = wholeEntity;
+  bool circle = false;
+};
+
+// A line, arc or circle in place of part of an entity.
+struct Replacement {
+  size_t shape = 0;
+  DrawnShape piece;
+};
+
+// Polyline segments first, then entities in drawing order.
+template <typename Piece>
+bool drawnEarlier(const Piece& a, const Piece& b) {
+  bool aFixed = a.segment != wholeEntity;
+  bool bFixed = b.segment != wholeEntity;
+  if (aFixed != bFixed) {
+    return aFixed;
+  }
+  return a.shape != b.shape ? a.shape < b.shape : a.segment < b.segment;
+}
+
+class Remover {
+ public:
+  Remover(const HeldDrawing& drawing, double join)
+      : drawing_(drawing), join_(join), fates_(drawing.size(), Fate::kept) {}
+
+  DoublesSummary run(ShapeSink& out);
+
+ private:
+  void collect(std::vector<LinePiece>& lines, std::vector<ArcPiece>& arcs);
+  void addLine(std::vector<LinePiece>& lines, Vec2 p, Vec2 q, size_t shape,
+               std::uint32_t segment);
+  void sweepLines(std::span<LinePiece> run);
+  void sweepArcs(std::span<ArcPiece> run);
+  void settle(size_t shape, const std::vector<DrawnShape>& pieces, bool whole);
+
+  const HeldDrawing& drawing_;
+  double join_;
+  std::vector<Fate> fates_;
+  std::vector<Replacement> replacements_;
+  Vec2 middle_;
+};
+
+void Remover::addLine(std::vector<LinePiece>& lines, Vec2 p, Vec2 q,
+                      size_t shape, std::uint32_t segment) {
+  LinePiece piece;
+  piece.shape = shape;
+  piece.segment = segment;
+  piece.reversed = q.x < p.x || (q.x == p.x && q.y < p.y);
+  piece.first = piece.reversed ? q : p;
+  piece.last = piece.reversed ? p : q;
+  Vec2 along = piece.last - piece.first;
+  double size = length(along);
+  Vec2 direction{along.x / size, along.y / size};
+  piece.angle = std::atan2(direction.y, direction.x);
+  // Measured from the line's first end, so that a line drawn either way
+  // round gets the very same key.
+  piece.offset = cross(direction, piece.first - middle_);
+  lines.push_back(piece);
+}
+
+void Remover::collect(std::vector<LinePiece>& lines,
+                      std::vector<ArcPiece>& arcs) {
+  // The middle of the drawing's lines, and how far they reach from it.
+  double low[2] = {INFINITY, INFINITY};
+  double high[2] = {-INFINITY, -INFINITY};
+  auto extend = [&](Vec2 p) {
+    if (std::isfinite(p.x) && std::isfinite(p.y)) {
+      low[0] = std::min(low[0], p.x);
+      low[1] = std::min(low[1], p.y);
+      high[0] = std::max(high[0], p.x);
+      high[1] = std::max(high[1], p.y);
+    }
+  };
+  for (size_t k = 0; k < drawing_.size(); ++k) {
+    if (drawing_.kind(k) == DrawnShape::Kind::line) {
+      extend(drawing_.lineStart(k));
+      extend(drawing_.lineEnd(k));
+    } else if (drawing_.kind(k) == DrawnShape::Kind::polyline) {
+      for (const PolyVertex& vertex : drawing_.shape(k).vertices) {
+        extend(vertex.point);
+      }
+    }
+  }
+  if (low[0] <= high[0]) {
+    middle_ = {low[0] / 2 + high[0] / 2, low[1] / 2 + high[1] / 2};
+  }
+  for (size_t k = 0; k < drawing_.size(); ++k) {
+    DrawnShape shape = drawing_.shape(k);
+    if (!isFinite(shape)) {
+      continue;  // left as it is
+    }
+    switch (shape.kind) {
+      case DrawnShape::Kind::line:
+        if (length(shape.end - shape.start) <= join_) {
+          fates_[k] = Fate::zeroLength;
+        } else {
+          addLine(lines, shape.start, shape.end, k, wholeEntity);
+        }
+        break;
+      case DrawnShape::Kind::arc:
+      case DrawnShape::Kind::circle: {
+        bool circle = shape.kind == DrawnShape::Kind::circle;
+        double sweep =
+            circle ? 360 : sweepDegrees(shape.startDegrees, shape.endDegrees);
+        double size = std::fabs(shape.radius) * (sweep * pi / 180);
+        if (size <= join_ || 2 * std::fabs(shape.radius) <= join_) {
+          fates_[k] = Fate::zeroLength;
+        } else {
+          arcs.push_back({shape.centre, shape.radius, shape.startDegrees,
+                          shape.endDegrees, k, wholeEntity, circle});
+        }
+        break;
+      }
+      case DrawnShape::Kind::polyline: {
+        size_t count = shape.vertices.size();
+        size_t segments = shape.closed ? count : count - 1;
+        for (size_t s = 0; count > 1 && s < segments; ++s) {
+          const PolyVertex& from = shape.vertices[s];
+          Vec2 to = shape.vertices[(s + 1) % count].point;
+          Vec2 chord = to - from.point;
+          double size = length(chord);
+          auto segment = static_cast<std::uint32_t>(s);
+          if (size <= join_) {
+            continue;
+          }
+          if (from.bulge == 0) {
+            addLine(lines, from.point, to, k, segment);
+            continue;
+          }
+          // The centre lies off the chord's middle by (1 - b^2) / (4 b)
+          // chords, to the left where the bulge turns counter-clockwise.
+          double b = from.bulge;
+          double off = (1 - b * b) / (4 * b);
+          Vec2 centre{(from.point.x + to.x) / 2 - off * chord.y,
+                      (from.point.y + to.y) / 2 + off * chord.x};
+          double radius = size * (1 + b * b) / (4 * std::fabs(b));
+          double a = directionDegrees(from.point - centre);
+          double e = directionDegrees(to - centre);
+          arcs.push_back({centre, radius, b > 0 ? a : e, b > 0 ? e : a, k,
+                          segment, false});
+        }
+        break;
+      }
+    }
+  }
+}
+
+// Records what is left of an entity: the pieces, or nothing.
+void Remover::settle(size_t shape, const std::vector<DrawnShape>& pieces,
+                     bool whole) {
+  if (whole) {
+    return;
+  }
+  if (pieces.empty()) {
+    fates_[shape] = Fate::drawnBefore;
+    return;
+  }
+  fates_[shape] = Fate::cutDown;
+  for (const DrawnShape& piece : pieces) {
+    replacements_.push_back({shape, piece});
+  }
+}
+
+void Remover::sweepLines(std::span<LinePiece> run) {
+  std::sort(run.begin(), run.end(), drawnEarlier<LinePiece>);
+  // Positions along the direction of the run's first line.
+  Vec2 along = run.front().last - run.front().first;
+  double size = length(along);
+  Vec2 axis{along.x / size, along.y / size};
+  CoveredStretches<Vec2> covered;
+  for (const LinePiece& piece : run) {
+    Bound<Vec2> first{dot(axis, piece.first - middle_), piece.first};
+    Bound<Vec2> last{dot(axis, piece.last - middle_), piece.last};
+    auto uncovered = covered.add(first, last);
+    if (piece.segment != wholeEntity) {
+      continue;  // a polyline stays whole
+    }
+    std::vector<DrawnShape> pieces;
+    bool whole = false;
+    for (auto [from, to] : uncovered) {
+      if (to.at - from.at <= join_) {
+        continue;
+      }
+      // An end that only touches what came before stays where it was.
+      if (from.at - first.at <= join_) {
+        from = first;
+      }
+      if (last.at - to.at <= join_) {
+        to = last;
+      }
+      whole = from.at == first.at && to.at == last.at;
+      DrawnShape kept;
+      kept.start = piece.reversed ? to.value : from.value;
+      kept.end = piece.reversed ? from.value : to.value;
+      pieces.push_back(kept);
+    }
+    if (piece.reversed) {
+      std::reverse(pieces.begin(), pieces.end());
+    }
+    settle(piece.shape, pieces, whole && pieces.size() == 1);
+  }
+}
+
+// An angle as the input gives it; `turn` marks the ends of the turn
+// [0, 360] where an arc is split, which no input gives.
+struct Angle {
+  double degrees = 0;
+  bool turn = false;
+};
+
+void Remover::sweepArcs(std::span<ArcPiece> run) {
+  std::sort(run.begin(), run.end(), drawnEarlier<ArcPiece>);
+  double radius = std::fabs(run.front().radius);
+  double joinDegrees = join_ / radius * (180 / pi);
+  CoveredStretches<Angle> covered;
+  using Stretch = CoveredStretches<Angle>::Stretch;
+  for (const ArcPiece& piece : run) {
+    double start = piece.circle ? 0 : normalizedDegrees(piece.startDegrees);
+    double sweep =
+        piece.circle ? 360 : sweepDegrees(piece.startDegrees, piece.endDegrees);
+    Bound<Angle> first{start, {piece.startDegrees, piece.circle}};
+    Bound<Angle> last{start + sweep, {piece.endDegrees, piece.circle}};
+    std::vector<Stretch> uncovered;
+    if (last.at <= 360) {
+      uncovered = covered.add(first, last);
+    } else {
+      // Split where the turn begins again, and joined there afterwards.
+      uncovered = covered.add(first, {360, {360, true}});
+      auto after = covered.add({0, {0, true}}, {last.at - 360, last.value});
+      if (!uncovered.empty() && !after.empty() &&
+          uncovered.back().second.value.turn &&
+          after.front().first.value.turn) {
+        uncovered.back().second = after.front().second;
+        uncovered.back().second.at += 360;
+        after.erase(after.begin());
+      }
+      for (Stretch stretch : after) {
+        stretch.first.at += 360;
+        stretch.second.at += 360;
+        uncovered.push_back(stretch);
+      }
+    }
+    if (piece.segment != wholeEntity) {
+      continue;
+    }
+    if (piece.circle && uncovered.size() > 1 &&
+        uncovered.front().first.value.turn &&
+        uncovered.back().second.value.turn) {
+      // A circle's stretch across 0 degrees is one arc.
+      uncovered.back().second = uncovered.front().second;
+      uncovered.back().second.at += 360;
+      uncovered.erase(uncovered.begin());
+    }
+    std::vector<DrawnShape> pieces;
+    bool whole = false;
+    for (auto [from, to] : uncovered) {
+      if (to.at - from.at <= joinDegrees) {
+        continue;
+      }
+      if (!piece.circle && from.at - first.at <= joinDegrees) {
+        from = first;
+      }
+      if (!piece.circle && last.at - to.at <= joinDegrees) {
+        to = last;
+      }
+      whole = piece.circle
+                  ? from.value.turn && to.value.turn && to.at - from.at == 360
+                  : from.at == first.at && to.at == last.at;
+      DrawnShape kept;
+      kept.kind = DrawnShape::Kind::arc;
+      kept.centre = piece.centre;
+      kept.radius = piece.radius;
+      kept.startDegrees = from.value.degrees;
+      kept.endDegrees = to.value.degrees;
+      pieces.push_back(kept);
+    }
+    settle(piece.shape, pieces, whole && pieces.size() == 1);
+  }
+}
+
+DoublesSummary Remover::run(ShapeSink& out) {
+  std::vector<LinePiece> lines;
+  std::vector<ArcPiece> arcs;
+  collect(lines, arcs);
+  double reach = 0;
+  for (const LinePiece& piece : lines) {
+    reach = std::max(
+        {reach, length(piece.first - middle_), length(piece.last - middle_)});
+  }
+  double turnSpan = join_ / (2 * std::max(reach, join_));
+  forEachRun(
+      std::span(lines), [](const LinePiece& p) { return p.angle; }, turnSpan,
+      [&](std::span<LinePiece> direction) {
+        forEachRun(
+            direction, [](const LinePiece& p) { return p.offset; }, join_ / 2,
+            [&](std::span<LinePiece> run) { sweepLines(run); });
+      });
+  lines = {};
+  forEachRun(
+      std::span(arcs), [](const ArcPiece& p) { return p.centre.x; }, join_ / 2,
+      [&](std::span<ArcPiece> column) {
+        forEachRun(
+            column, [](const ArcPiece& p) { return p.centre.y; }, join_ / 2,
+            [&](std::span<ArcPiece> centre) {
+              forEachRun(
+                  centre, [](const ArcPiece& p) { return std::fabs(p.radius); },
+                  join_ / 2, [&](std::span<ArcPiece> run) { sweepArcs(run); });
+            });
+      });
+  arcs = {};
+  std::stable_sort(replacements_.begin(), replacements_.end(),
+                   [](const Replacement& a, const Replacement& b) {
+                     return a.shape < b.shape;
+                   });
+  DoublesSummary summary;
+  auto replacement = replacements_.begin();
+  for (size_t k = 0; k < drawing_.size(); ++k) {
+    DrawnShape::Kind kind = drawing_.kind(k);
+    switch (fates_[k]) {
+      case Fate::kept:
+        redraw(drawing_.shape(k), out);
+        break;
+      case Fate::zeroLength:
+        ++summary.zeroLength;
+        break;
+      case Fate::drawnBefore:
+        ++(kind == DrawnShape::Kind::line  ? summary.lines
+           : kind == DrawnShape::Kind::arc ? summary.arcs
+                                           : summary.circles);
+        break;
+      case Fate::cutDown:
+        ++summary.overlaps;
+        for (; replacement != replacements_.end() && replacement->shape == k;
+             ++replacement) {
+          redraw(replacement->piece, out);
+        }
+        break;
+    }
+  }
+  return summary;
+}
+
+}  // namespace
+
+void DoublesSummary::print(std::ostream& out,
+                           const std::string& program) const {
+  if (total() == 0) {
+    return;
+  }
+  std::vector<std::string> twice;
+  if (lines) {
+    twice.push_back(countOf(lines, "line", "lines"));
+  }
+  if (arcs) {
+    twice.push_back(countOf(arcs, "arc", "arcs"));
+  }
+  if (circles) {
+    twice.push_back(countOf(circles, "circle", "circles"));
+  }
+  std::vector<std::string> parts;
+  if (!twice.empty()) {
+    std::string text;
+    for (size_t k = 0; k < twice.size(); ++k) {
+      text += k == 0 ? "" : k + 1 < twice.size() ? ", " : " and ";
+      text += twice[k];
+    }
+    parts.push_back(text + " drawn twice");
+  }
+  if (overlaps) {
+    parts.push_back(countOf(overlaps, "overlap", "overlaps"));
+  }
+  if (zeroLength) {
+    parts.push_back(
+        countOf(zeroLength, "piece of zero length", "pieces of zero length"));
+  }
+  out << program << ": removed";
+  for (size_t k = 0; k < parts.size(); ++k) {
+    out << (k == 0 ? " " : k + 1 < parts.size() ? ", " : " and ") << parts[k];
+  }
+  out << '\n';
+}
+
+DoublesSummary writeDrawnOnce(const HeldDrawing& drawing, double join,
+                              ShapeSink& out) {
+  return Remover(drawing, join).run(out);
+}
+
+}  // namespace dxfprep
