@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "base/angles.h"
 #include "base/counts_in_words.h"
 #include "output/dat_format.h"
 
@@ -62,8 +63,11 @@ void DxfWriter::arc(Vec2 centre, double radius, double startDegrees,
   group(10, centre.x);
   group(20, centre.y);
   group(40, radius);
-  group(50, startDegrees);
-  group(51, endDegrees);
+  // The converter turns an angle into its end point with its own value of
+  // pi, whose error grows with the angle: a far-out angle is written as
+  // the same angle within a turn (exactly), where that error stays small.
+  group(50, withinTurnDegrees(startDegrees));
+  group(51, withinTurnDegrees(endDegrees));
   ++written_;
   ++records_.arcs;
 }
