@@ -6,7 +6,7 @@
 
 #include "base/shapes.h"
 #include "curves/curve_approx.h"
-#include "dxf/drawing_units.h"
+#include "dxf/units_choice.h"
 #include "dxf/layer_table.h"
 #include "dxf/line_reader.h"
 #include "entities/chosen_names.h"
@@ -24,16 +24,17 @@ struct PrepareOptions {
   // The most segments the approximation of one curve may make.
   long long maxSegments = defaultMostSegments;
   SelectionOptions selection;
-  double scale = 1;            // every coordinate multiplied by it
-  std::optional<Units> units;  // and taken from the drawing's units to these
+  double scale = 1;  // every coordinate multiplied by it
+  // And taken from the drawing's units into those of --units.
+  UnitsRequest units;
   LayerListing* listing = nullptr;  // told the layer and kind of each entity
 };
 
 // What the drawing says of itself besides its entities.
 struct DrawingFacts {
   LayerTable layers;
-  std::optional<long> drawingUnits;  // $INSUNITS
-  double factor = 1;                 // the coordinates were multiplied by it
+  UnitsChoice units;  // the units its numbers were taken in
+  double factor = 1;  // the coordinates were multiplied by it
   // Every layer the table holds or an entity is on, in model or paper
   // space or in a block.
   DrawingNames layerNames;
@@ -42,7 +43,7 @@ struct DrawingFacts {
 // Reads a whole ASCII DXF drawing and hands what it draws to the sink:
 // every ENTITIES section in file order, then the MLINEs, whose styles
 // follow the entities. Throws DxfError when the input is not a usable DXF
-// file, or does not say its units where they are asked for.
+// file, and UnitsNotSaid when its units would be guessed and may not be.
 DrawingFacts prepareDrawing(LineReader& lines, ShapeSink& sink, Report& report,
                             const PrepareOptions& options);
 
