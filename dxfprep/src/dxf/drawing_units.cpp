@@ -88,9 +88,12 @@ HeaderUnits readHeaderUnits(GroupReader& reader) {
     }
     if (group->code == 9) {
       std::string name = group->trimmedValue();
-      named = name == "$INSUNITS"     ? &units.insunits
-              : name == "$MEASUREMENT" ? &units.measurement
-                                       : nullptr;
+      named = nullptr;
+      if (name == "$INSUNITS") {
+        named = &units.insunits;
+      } else if (name == "$MEASUREMENT") {
+        named = &units.measurement;
+      }
     } else if (named && group->code == 70) {
       *named = group->integer();
       named = nullptr;

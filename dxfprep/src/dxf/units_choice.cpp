@@ -115,8 +115,8 @@ std::string unitsReport(const UnitsChoice& choice, const UnitsRequest& request,
   }
   std::string multiplied;
   if (request.target && *choice.taken != unitCode(*request.target)) {
-    multiplied = unitName(*choice.taken) + " to " +
-                 unitName(unitCode(*request.target));
+    multiplied =
+        unitName(*choice.taken) + " to " + unitName(unitCode(*request.target));
   }
   if (scale != 1) {
     multiplied += (multiplied.empty() ? "" : " and ");

@@ -47,8 +47,7 @@ class UnitsNotSaid : public std::runtime_error {
 };
 
 // Throws UnitsNotSaid where the request refuses the guess it would make.
-UnitsChoice chooseUnits(const HeaderUnits& header,
-                        const UnitsRequest& request);
+UnitsChoice chooseUnits(const HeaderUnits& header, const UnitsRequest& request);
 
 // The report's line, after "units: ": what the drawing says, what was
 // taken, and the factor where the coordinates were multiplied (by

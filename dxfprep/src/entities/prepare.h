@@ -6,9 +6,9 @@
 
 #include "base/shapes.h"
 #include "curves/curve_approx.h"
-#include "dxf/units_choice.h"
 #include "dxf/layer_table.h"
 #include "dxf/line_reader.h"
+#include "dxf/units_choice.h"
 #include "entities/chosen_names.h"
 #include "entities/entity_selection.h"
 #include "entities/layer_listing.h"
