@@ -23,7 +23,7 @@ namespace {
 using dxfprep::program;
 
 using dxfprep::exitFileError;
-using dxfprep::exitNothingToConvert;
+using dxfprep::exitStrictRefused;
 using dxfprep::exitSuccess;
 using dxfprep::exitUsageError;
 
@@ -34,7 +34,8 @@ int statusOf(const dxfprep::DrawingOutcome& outcome) {
     case dxfprep::DrawingOutcome::Kind::failed:
       return exitFileError;
     case dxfprep::DrawingOutcome::Kind::nothingRefused:
-      return exitNothingToConvert;
+    case dxfprep::DrawingOutcome::Kind::unitsRefused:
+      return exitStrictRefused;
   }
   return exitFileError;
 }
@@ -52,7 +53,8 @@ int runOne(const dxfprep::CommandLine& commandLine) {
   dxfprep::DrawingOutcome outcome = dxfprep::prepareOne(
       commandLine, commandLine.inputs.front(), commandLine.output,
       commandLine.quiet ? nullptr : &std::cerr, {});
-  if (outcome.kind == dxfprep::DrawingOutcome::Kind::failed) {
+  if (outcome.kind == dxfprep::DrawingOutcome::Kind::failed ||
+      outcome.kind == dxfprep::DrawingOutcome::Kind::unitsRefused) {
     std::cerr << program << ": " << outcome.error << '\n';
     return statusOf(outcome);
   }
@@ -106,7 +108,7 @@ int runBatch(const dxfprep::CommandLine& commandLine) {
       identities.push_back(*identity);
     }
   }
-  long written = 0, failed = 0, refused = 0;
+  long written = 0, failed = 0, refused = 0, unitsRefused = 0;
   int status = exitSuccess;
   for (size_t i = 0; i < inputs.size(); ++i) {
     std::string place =
@@ -120,6 +122,10 @@ int runBatch(const dxfprep::CommandLine& commandLine) {
     switch (outcome.kind) {
       case dxfprep::DrawingOutcome::Kind::failed:
         ++failed;
+        std::cerr << program << ": " << place << outcome.error << '\n';
+        continue;
+      case dxfprep::DrawingOutcome::Kind::unitsRefused:
+        ++unitsRefused;
         std::cerr << program << ": " << place << outcome.error << '\n';
         continue;
       case dxfprep::DrawingOutcome::Kind::nothingRefused:
@@ -147,6 +153,9 @@ int runBatch(const dxfprep::CommandLine& commandLine) {
               << ": " << written << " written, " << failed << " failed";
     if (refused) {
       std::cerr << ", " << refused << " not written (nothing to convert)";
+    }
+    if (unitsRefused) {
+      std::cerr << ", " << unitsRefused << " not written (units not said)";
     }
     std::cerr << '\n';
   }

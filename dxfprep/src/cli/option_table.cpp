@@ -200,16 +200,38 @@ const Option options[] = {
      }},
     {nullptr, nullptr, "--units", "mm|inch", OptionValue::required,
      "convert from the drawing's units ($INSUNITS) into\n"
-     "millimetres or inches",
+     "millimetres or inches; a drawing that does not\n"
+     "say them ($INSUNITS missing or 0) is taken to be\n"
+     "in those of --from-units, else, with a warning,\n"
+     "of $MEASUREMENT (0 inch, 1 mm), else of --units",
      [](ParseState& parse,
         const std::optional<std::string>& value) -> UsageProblem {
        if (*value == "mm") {
-         parse.commandLine.prepare.units = Units::millimetres;
+         parse.commandLine.prepare.units.target = Units::millimetres;
        } else if (*value == "inch") {
-         parse.commandLine.prepare.units = Units::inches;
+         parse.commandLine.prepare.units.target = Units::inches;
        } else {
          return "--units takes mm or inch, not '" + *value + "'";
        }
+       return {};
+     }},
+    {nullptr, nullptr, "--from-units", "UNIT", OptionValue::required,
+     "the units of a drawing that does not say them;\n"
+     "its own $INSUNITS wins, with a warning where they\n"
+     "differ. UNIT, in any case: mm, cm, dm, m, dam, hm,\n"
+     "km, Gm, micron (um), nm, angstrom, inch (in),\n"
+     "foot (ft), yard (yd), mile (mi), mil, microinch,\n"
+     "au, ly, pc; US survey: us-inch (us-in), us-foot\n"
+     "(us-ft), us-yard (us-yd), us-mile (us-mi)",
+     [](ParseState& parse,
+        const std::optional<std::string>& value) -> UsageProblem {
+       std::optional<long> units = unitNamed(*value);
+       if (!units) {
+         return "--from-units takes a unit of length (mm, inch, ...: see "
+                "--help), not '" +
+                *value + "'";
+       }
+       parse.commandLine.prepare.units.from = units;
        return {};
      }},
     {nullptr, nullptr, "--tolerance", "D", OptionValue::required,
@@ -314,9 +336,12 @@ const Option options[] = {
      }},
     {nullptr, nullptr, "--strict", nullptr, OptionValue::none,
      "end with status 3, writing nothing, when a drawing\n"
-     "has no linework to convert",
+     "has no linework to convert, or with --units when\n"
+     "it does not say its units and --from-units does\n"
+     "not either",
      [](ParseState& parse, const std::optional<std::string>&) -> UsageProblem {
        parse.commandLine.strict = true;
+       parse.commandLine.prepare.units.refuseGuesses = true;
        return {};
      }},
     {nullptr, "-q", "--quiet", nullptr, OptionValue::none,

@@ -26,14 +26,16 @@ const char* const helpTail =
     "mirrored or made straight), exploded (a block reference or dimension\n"
     "drawn as the entities of its block), approximated (an ellipse, spline\n"
     "or curve seen askew replaced by arcs and lines within the tolerance)\n"
-    "and left out, and why; then the records the DAT file gets. Where a\n"
-    "kind's records pass 32767, a warning says that their numbers wrap on\n"
-    "the machine.\n"
+    "and left out, and why; then the drawing's units and where they come\n"
+    "from ($INSUNITS, --from-units, a guess), with the factor the\n"
+    "coordinates were multiplied by where --units or --scale changed\n"
+    "them; then the records the DAT file gets. Where a kind's records pass\n"
+    "32767, a warning says that their numbers wrap on the machine.\n"
     "\n"
     "Exit status: 0 on success, 1 on a usage error, 2 when a file cannot be\n"
     "read or written or the input is not a usable ASCII DXF drawing (with\n"
     "-o: when any drawing failed), 3 with --strict when nothing was left to\n"
-    "convert.\n";
+    "convert or the units would be guessed.\n";
 
 class Parser {
  public:

@@ -28,30 +28,14 @@ const char* const nothingToConvert =
 
 namespace {
 
-std::string factorText(double factor) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.15g", factor);
-  return text;
-}
-
-// What --scale and --units did, for the report.
-void printScaling(std::ostream& out, const CommandLine& commandLine,
-                  const DrawingFacts& facts) {
+// The drawing's units, where they came from, and what --units and --scale
+// did to the coordinates, for the report.
+void printUnits(std::ostream& out, const CommandLine& commandLine,
+                const DrawingFacts& facts) {
   const PrepareOptions& options = commandLine.prepare;
-  if (!options.units && options.scale == 1) {
-    return;
-  }
-  out << program << ": every coordinate multiplied by "
-      << factorText(facts.factor);
-  if (options.units) {
-    out << " (" << unitsName(*facts.drawingUnits) << " to "
-        << unitsName(*options.units);
-    if (options.scale != 1) {
-      out << ", and by " << factorText(options.scale);
-    }
-    out << ")";
-  }
-  out << '\n';
+  out << program << ": units: "
+      << unitsReport(facts.units, options.units, options.scale, facts.factor)
+      << '\n';
 }
 
 // A name chosen that the drawing does not have is most likely misspelt.
@@ -174,7 +158,7 @@ void run(const CommandLine& commandLine, const std::string& inputName,
   if (prepared.order) {
     prepared.order->print(*reportOut, program);
   }
-  printScaling(*reportOut, commandLine, prepared.facts);
+  printUnits(*reportOut, commandLine, prepared.facts);
   std::string entities =
       countOf(prepared.entitiesWritten, "entity", "entities");
   if (dat) {
@@ -227,6 +211,9 @@ PreparedDrawing prepareAndWrite(const CommandLine& commandLine,
         writeInOrder(drawing.shapes(), commandLine.ordering, writer);
   }
   writer.end();
+  prepared.warnings.insert(prepared.warnings.end(),
+                           prepared.facts.units.warnings.begin(),
+                           prepared.facts.units.warnings.end());
   warnOfUnmatchedNames(commandLine.prepare.selection, prepared.facts,
                        prepared.warnings);
   prepared.records = writer.records();
@@ -256,6 +243,9 @@ DrawingOutcome prepareOne(const CommandLine& commandLine,
   try {
     refuseOtherInputs(output, inputs);
     run(commandLine, input, output, report, outcome);
+  } catch (const UnitsNotSaid& error) {
+    outcome.kind = DrawingOutcome::Kind::unitsRefused;
+    outcome.error = inputDisplayName(input) + ": " + error.what();
   } catch (const DxfError& error) {
     outcome.kind = DrawingOutcome::Kind::failed;
     outcome.error = inputDisplayName(input) + ": " + error.what();
@@ -279,6 +269,7 @@ void writeLayerListing(const CommandLine& commandLine, LineReader& lines,
   options.selection.allLayers = true;
   options.selection.dimensions = true;
   options.selection.allLinetypes = true;
+  options.units.refuseGuesses = false;
   options.listing = &listing;
   DrawingFacts facts = prepareDrawing(lines, listing, report, options);
   listing.print(out, facts.layers);

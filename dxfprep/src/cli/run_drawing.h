@@ -20,14 +20,16 @@ namespace dxfprep {
 
 // How the preparation of one drawing ended.
 struct DrawingOutcome {
-  enum class Kind { written, failed, nothingRefused };
+  // nothingRefused, unitsRefused: by --strict, nothing written.
+  enum class Kind { written, failed, nothingRefused, unitsRefused };
   Kind kind = Kind::written;
   std::string error;  // a failure, as a message names it
   RecordCounts records;
   std::string outputName;  // as messages name it
   bool nothingToConvert = false;
   // Warnings of the drawing, each after "NAME: warning: ", also with
-  // --quiet: names chosen that it does not have, numbers that wrap.
+  // --quiet: units guessed or passed over, names chosen that it does not
+  // have, numbers that wrap.
   std::vector<std::string> warnings;
 };
 

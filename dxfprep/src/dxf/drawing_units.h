@@ -1,29 +1,45 @@
-// The units a drawing is drawn in ($INSUNITS), their names, and the factor
-// that takes them into millimetres or inches.
+// The length units a drawing can be drawn in, numbered as $INSUNITS numbers
+// them: their names, the factor between any two, and what the HEADER says
+// of them ($INSUNITS, $MEASUREMENT).
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "dxf/group_reader.h"
 
 namespace dxfprep {
 
+// What --units converts into.
 enum class Units { millimetres, inches };
 
-// The units the drawing says it is drawn in: $INSUNITS of its HEADER
-// section, read up to its ENDSEC; nothing when it does not say. The scale
-// of its linetypes, $LTSCALE, where it says one, goes into `linetypeScale`.
-std::optional<long> readDrawingUnits(GroupReader& reader,
-                                     double& linetypeScale);
+// The value of $INSUNITS that names those units: 4 or 1.
+long unitCode(Units units);
 
-// The factor that takes coordinates in the drawing's units (a value of
-// $INSUNITS) into `target`. Throws DxfError when the drawing does not say
-// its units, or says none that is a length.
-double unitFactor(std::optional<long> drawingUnits, Units target);
+// Whether a value of $INSUNITS names a length (1 to 24; 0 says nothing).
+bool isLengthUnit(long code);
 
-// "inches", "millimetres", ... for a value of $INSUNITS that is a length.
-std::string unitsName(long drawingUnits);
-std::string unitsName(Units units);
+// The short name of a length unit, as --from-units takes it and the report
+// shows it: "inch", "mm", "us-foot"; empty for a value that is no length.
+std::string unitName(long code);
+
+// The length unit a name of --from-units stands for, in any case: a short
+// name or its other spelling ("in", "ft", "um", ...).
+std::optional<long> unitNamed(std::string_view name);
+
+// The factor that takes coordinates in the length unit `from` into `to`.
+double unitFactor(long from, long to);
+
+// What the HEADER says of the units: each as written, where it is.
+struct HeaderUnits {
+  std::optional<long> insunits;     // $INSUNITS
+  std::optional<long> measurement;  // $MEASUREMENT: 0 imperial, 1 metric
+  double linetypeScale = 1;         // $LTSCALE, the scale of linetypes
+};
+
+// Reads the HEADER section up to its ENDSEC: the units, and the scale of
+// the linetypes.
+HeaderUnits readHeaderUnits(GroupReader& reader);
 
 }  // namespace dxfprep

@@ -74,19 +74,23 @@ std::string sectionName(GroupReader& reader) {
   return reader.next()->trimmedValue();
 }
 
-// The factor of --scale and --units, once the header has been read.
-double coordinateFactor(const PrepareOptions& options,
-                        const DrawingFacts& facts) {
-  double factor = options.scale;
-  if (options.units) {
-    factor *= unitFactor(facts.drawingUnits, *options.units);
+// The units and the factor of --scale and --units, once the header has been
+// read: chosen once, before the first entity, so that the report says what
+// was done to every one.
+void chooseFactor(const PrepareOptions& options, const HeaderUnits& header,
+                  DrawingFacts& facts, bool& chosen) {
+  if (chosen) {
+    return;
   }
+  chosen = true;
+  facts.units = chooseUnits(header, options.units);
+  double factor = options.scale * facts.units.factor;
   if (!std::isfinite(factor)) {
     throw DxfError(
         "--scale and --units together multiply every coordinate by more "
         "than the range of a double");
   }
-  return factor;
+  facts.factor = factor;
 }
 
 Affine scaling(double factor) {
@@ -115,6 +119,8 @@ DrawingFacts prepareDrawing(LineReader& lines, ShapeSink& sink, Report& report,
   if (options.listing) {
     converter.listTo(*options.listing);
   }
+  HeaderUnits header;
+  bool factorChosen = false;
   bool anyGroup = false;
   while (std::optional<Group> group = reader.next()) {
     anyGroup = true;
@@ -124,7 +130,7 @@ DrawingFacts prepareDrawing(LineReader& lines, ShapeSink& sink, Report& report,
     std::string keyword = group->trimmedValue();
     if (keyword == "EOF") {
       converter.finish(mlineStyles);
-      facts.factor = coordinateFactor(options, facts);
+      chooseFactor(options, header, facts, factorChosen);
       addLayerNames(facts.layers, blocks, facts.layerNames);
       addLinetypeNames(facts, converter);
       return facts;
@@ -134,17 +140,14 @@ DrawingFacts prepareDrawing(LineReader& lines, ShapeSink& sink, Report& report,
     }
     std::string name = sectionName(reader);
     if (name == "ENTITIES") {
-      facts.factor = coordinateFactor(options, facts);
-      converter.setLinetypeScale(facts.linetypeScale * facts.factor);
+      chooseFactor(options, header, facts, factorChosen);
+      converter.setLinetypeScale(header.linetypeScale * facts.factor);
       convertSection(reader, converter, scaling(facts.factor),
                      facts.layerNames);
     } else if (name == "BLOCKS") {
       blocks.readSection(reader);
     } else if (name == "HEADER") {
-      std::optional<long> units = readDrawingUnits(reader, facts.linetypeScale);
-      if (units) {
-        facts.drawingUnits = units;
-      }
+      header = readHeaderUnits(reader);
     } else if (name == "TABLES") {
       facts.layers.readSection(reader, facts.linetypes);
     } else if (name == "OBJECTS") {

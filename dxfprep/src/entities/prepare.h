@@ -6,10 +6,10 @@
 
 #include "base/shapes.h"
 #include "curves/curve_approx.h"
-#include "dxf/drawing_units.h"
 #include "dxf/layer_table.h"
 #include "dxf/line_reader.h"
 #include "dxf/linetype_table.h"
+#include "dxf/units_choice.h"
 #include "entities/chosen_names.h"
 #include "entities/entity_selection.h"
 #include "entities/layer_listing.h"
@@ -25,8 +25,9 @@ struct PrepareOptions {
   // The most segments the approximation of one curve may make.
   long long maxSegments = defaultMostSegments;
   SelectionOptions selection;
-  double scale = 1;            // every coordinate multiplied by it
-  std::optional<Units> units;  // and taken from the drawing's units to these
+  double scale = 1;  // every coordinate multiplied by it
+  // And taken from the drawing's units into those of --units.
+  UnitsRequest units;
   LayerListing* listing = nullptr;  // told the layer and kind of each entity
 };
 
@@ -34,9 +35,8 @@ struct PrepareOptions {
 struct DrawingFacts {
   LayerTable layers;
   LinetypeTable linetypes;
-  std::optional<long> drawingUnits;  // $INSUNITS
-  double linetypeScale = 1;          // $LTSCALE
-  double factor = 1;                 // the coordinates were multiplied by it
+  UnitsChoice units;  // the units its numbers were taken in
+  double factor = 1;  // the coordinates were multiplied by it
   // Every layer the table holds or an entity is on, in model or paper
   // space or in a block.
   DrawingNames layerNames;
@@ -49,7 +49,7 @@ struct DrawingFacts {
 // Reads a whole ASCII DXF drawing and hands what it draws to the sink:
 // every ENTITIES section in file order, then the MLINEs, whose styles
 // follow the entities. Throws DxfError when the input is not a usable DXF
-// file, or does not say its units where they are asked for.
+// file, and UnitsNotSaid when its units would be guessed and may not be.
 DrawingFacts prepareDrawing(LineReader& lines, ShapeSink& sink, Report& report,
                             const PrepareOptions& options);
 

@@ -18,8 +18,9 @@ const std::string input = drawingOf(lineGroups(2));
 const std::string prepared = preparedDrawing(lineGroups(2));
 
 std::string reportFor(const std::string& output) {
-  return "dxfprep: LINE: 2 copied\ndxfprep: wrote 2 entities to " + output +
-         "\ndxfprep: the DAT file gets 2 L, 0 A and 0 C records\n";
+  return "dxfprep: LINE: 2 copied\ndxfprep: units: not said\n"
+         "dxfprep: wrote 2 entities to " +
+         output + "\ndxfprep: the DAT file gets 2 L, 0 A and 0 C records\n";
 }
 
 mode_t modeOf(const fs::path& path) {

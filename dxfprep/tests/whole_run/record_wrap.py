@@ -47,6 +47,7 @@ def cases(dxfprep, work):
     (work / "big.dxf").write_text(drawing(lines(40000)))
     yield ("40,000 lines, one run into the DAT file", run(dxfprep, work, "big.dxf", "big.dat"),
            (0, "dxfprep: LINE: 40000 copied\n"
+               "dxfprep: units: not said\n"
                "dxfprep: converted 40,000 entities into big.dat\n"
                "dxfprep: the DAT file gets 40,000 L, 0 A and 0 C records\n"
                f"dxfprep: big.dxf: warning: {WRAP_L}\n"))
@@ -61,11 +62,13 @@ def cases(dxfprep, work):
     yield ("32,767 circles: the last number the machine has", run(
         dxfprep, work, "under.dxf", "under.dxf.out"),
            (0, "dxfprep: CIRCLE: 32767 copied\n"
+               "dxfprep: units: not said\n"
                "dxfprep: wrote 32,767 entities to under.dxf.out\n"
                "dxfprep: the DAT file gets 0 L, 0 A and 32,767 C records\n"))
     (work / "over.dxf").write_text(drawing(circles(32768)))
     yield ("32,768 circles: one past it", run(dxfprep, work, "over.dxf", "over.dxf.out"),
            (0, "dxfprep: CIRCLE: 32768 copied\n"
+               "dxfprep: units: not said\n"
                "dxfprep: wrote 32,768 entities to over.dxf.out\n"
                "dxfprep: the DAT file gets 0 L, 0 A and 32,768 C records\n"
                "dxfprep: over.dxf: warning: the DAT file gets 32,768 C records: their "
@@ -75,6 +78,7 @@ def cases(dxfprep, work):
     yield ("one polyline of 33,000 arcs", run(dxfprep, work, "bulges.dxf", "bulges.dat"),
            (0, "dxfprep: LINE: 10 copied\n"
                "dxfprep: LWPOLYLINE: 1 converted\n"
+               "dxfprep: units: not said\n"
                "dxfprep: converted 11 entities into bulges.dat\n"
                "dxfprep: the DAT file gets 10 L, 33,000 A and 0 C records\n"
                "dxfprep: bulges.dxf: warning: the DAT file gets 33,000 A records: their "
