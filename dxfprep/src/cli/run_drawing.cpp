@@ -13,6 +13,7 @@
 #include "dxf/input_file.h"
 #include "dxf/line_reader.h"
 #include "entities/chosen_names.h"
+#include "entities/extents_survey.h"
 #include "entities/prepare.h"
 #include "entities/report.h"
 #include "ordering/contour_order.h"
@@ -86,6 +87,47 @@ void warnOfWrappingNumbers(const RecordCounts& records,
   }
 }
 
+// What --origin moves to (0, 0): the lower left corner of the extents, or
+// their centre (halves added: no sum of two large numbers).
+Vec2 originOffset(CommandLine::Origin origin, const Extents& extents) {
+  if (extents.empty) {
+    return {};
+  }
+  switch (origin) {
+    case CommandLine::Origin::asDrawn:
+      break;
+    case CommandLine::Origin::lowerLeft:
+      return extents.low;
+    case CommandLine::Origin::centre:
+      return {extents.low.x * 0.5 + extents.high.x * 0.5,
+              extents.low.y * 0.5 + extents.high.y * 0.5};
+  }
+  return {};
+}
+
+// "the part spans 80 x 40 mm, from (0, 0) to (80, 40)": the extents of what
+// the machine gets, in the output's units where --units names them.
+void printExtents(std::ostream& out, const CommandLine& commandLine,
+                  const Extents& drawn, Vec2 offset) {
+  if (drawn.empty) {
+    return;
+  }
+  Extents placed;
+  placed.add(drawn.low - offset);
+  placed.add(drawn.high - offset);
+  if (offset.x != 0 || offset.y != 0) {
+    out << program << ": the part moved by (" << extentNumber(0 - offset.x)
+        << ", " << extentNumber(0 - offset.y) << ") (--origin)\n";
+  }
+  out << program << ": the part spans " << sizeText(placed);
+  if (commandLine.prepare.units) {
+    out << (*commandLine.prepare.units == Units::millimetres ? " mm" : " inch");
+  }
+  out << ", from (" << extentNumber(placed.low.x) << ", "
+      << extentNumber(placed.low.y) << ") to (" << extentNumber(placed.high.x)
+      << ", " << extentNumber(placed.high.y) << ")\n";
+}
+
 // An output that would be one of the other inputs would destroy it before
 // it is read.
 void refuseOtherInputs(const std::string& output,
@@ -124,20 +166,35 @@ void run(const CommandLine& commandLine, const std::string& inputName,
   DxfWriter writer(dat ? preparedStream : output.stream());
   Report report;
   writer.begin();
-  // Ordering needs the whole drawing; without it each entity is written
-  // as soon as it is made.
+  // Ordering and moving the part to the origin need the whole drawing;
+  // without them each entity is written as soon as it is made.
+  bool held =
+      commandLine.order || commandLine.origin != CommandLine::Origin::asDrawn;
   ShapeCollector drawing;
-  ShapeSink& sink =
-      commandLine.order ? static_cast<ShapeSink&>(drawing) : writer;
-  DrawingFacts facts = prepareDrawing(lines, sink, report, commandLine.prepare);
+  ExtentsSurvey survey(held ? static_cast<ShapeSink&>(drawing) : writer);
+  PrepareOptions options = commandLine.prepare;
+  options.survey = &survey;
+  DrawingFacts facts = prepareDrawing(lines, survey, report, options);
+  Vec2 offset = originOffset(commandLine.origin, survey.extents());
+  if (offset.x != 0 || offset.y != 0) {
+    survey.checkShift(offset);
+    drawing.shift(offset);
+  }
   std::optional<OrderSummary> order;
   if (commandLine.order) {
     order = writeInOrder(drawing.shapes(), commandLine.ordering, writer);
+  } else if (held) {
+    for (const DrawnShape& shape : drawing.shapes()) {
+      redraw(shape, writer);
+    }
   }
   writer.end();
   warnOfUnmatchedNames(commandLine.prepare.selection, facts, outcome.warnings);
   outcome.records = writer.records();
   warnOfWrappingNumbers(outcome.records, outcome.warnings);
+  if (std::optional<std::string> far = survey.farLinework()) {
+    outcome.warnings.push_back(std::move(*far));
+  }
   outcome.nothingToConvert = outcome.records.total() == 0;
   if (outcome.nothingToConvert && commandLine.strict) {
     output.abandon();
@@ -171,6 +228,7 @@ void run(const CommandLine& commandLine, const std::string& inputName,
   }
   *reportOut << program << ": the DAT file gets " << outcome.records.text()
              << '\n';
+  printExtents(*reportOut, commandLine, survey.extents(), offset);
 }
 
 }  // namespace

@@ -12,9 +12,11 @@
 #include "entities/block_count.h"
 #include "entities/entity_budget.h"
 #include "entities/entity_selection.h"
+#include "entities/extents_survey.h"
 #include "entities/finite_output.h"
 #include "entities/layer_listing.h"
 #include "entities/mline.h"
+#include "entities/part_placement.h"
 #include "entities/report.h"
 
 namespace dxfprep {
@@ -37,7 +39,8 @@ class EntityConverter {
  public:
   EntityConverter(ShapeSink& sink, Report& report, const BlockTable& blocks,
                   const EntitySelection& selection, double tolerance,
-                  long long maxEntities, long long maxSegments);
+                  long long maxEntities, long long maxSegments,
+                  const PartPlacement& placement);
 
   // Converts the entity; entities that belong to it (a POLYLINE's vertices,
   // an INSERT's attributes) are taken from the source.
@@ -49,6 +52,10 @@ class EntityConverter {
   // Each entity drawn, with its layer and kind, is told to the listing.
   void listTo(LayerListing& listing) {
     listing_ = &listing;
+  }
+  // The survey is told the kind, layer and line of each entity drawn.
+  void surveyTo(ExtentsSurvey& survey) {
+    survey_ = &survey;
   }
 
  private:
@@ -78,18 +85,22 @@ class EntityConverter {
   void skipAttributes(const Entity& insert, EntitySource& source);
   void record(const std::string& type, const MapResult& result, bool exact);
   void listEntity(const std::string& layer, const std::string& kind);
+  void tellSurvey(const std::string& kind, const std::string& layer, long line);
 
   std::vector<std::string> openBlocks_;  // the chain of blocks being drawn
   FiniteOutput finite_;
+  PlacingSink placing_;
   EntityBudget budget_;
   Report& report_;
   const BlockTable& blocks_;
   const EntitySelection& selection_;
   BlockCounter counter_;
   double tolerance_;
+  bool placed_;  // --mirror or --rotate
   PlanarMapper mapper_;
   std::vector<WaitingMline> waitingMlines_;
   LayerListing* listing_ = nullptr;
+  ExtentsSurvey* survey_ = nullptr;
   int listedDepth_ = 0;  // within a dimension, which is listed as a whole
 };
 

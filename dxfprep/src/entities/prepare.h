@@ -11,7 +11,9 @@
 #include "dxf/line_reader.h"
 #include "entities/chosen_names.h"
 #include "entities/entity_selection.h"
+#include "entities/extents_survey.h"
 #include "entities/layer_listing.h"
+#include "entities/part_placement.h"
 #include "entities/report.h"
 
 namespace dxfprep {
@@ -26,7 +28,9 @@ struct PrepareOptions {
   SelectionOptions selection;
   double scale = 1;            // every coordinate multiplied by it
   std::optional<Units> units;  // and taken from the drawing's units to these
+  PartPlacement placement;     // then the part mirrored and turned
   LayerListing* listing = nullptr;  // told the layer and kind of each entity
+  ExtentsSurvey* survey = nullptr;  // told the kind, layer and line of each
 };
 
 // What the drawing says of itself besides its entities.
