@@ -7,8 +7,11 @@ namespace dxfprep {
 PlacingSink::PlacingSink(ShapeSink& out, const PartPlacement& placement)
     : out_(out),
       placement_(placement),
-      flips_(placement.mirrorX != placement.mirrorY) {
-  CosSin turn = cosSinDegrees(placement.rotateDegrees);
+      flips_(placement.mirrorX != placement.mirrorY),
+      // Within a turn, so that a turn of 1e300 degrees, exactly some angle
+      // in [0, 360), does not swallow the arcs' own angles when added.
+      turnDegrees_(normalizedDegrees(placement.rotateDegrees)) {
+  CosSin turn = cosSinDegrees(turnDegrees_);
   cos_ = turn.c;
   sin_ = turn.s;
 }
@@ -49,8 +52,8 @@ void PlacingSink::arc(Vec2 centre, double radius, double startDegrees,
     end = -start;
     start = startImage;
   }
-  start = normalizedDegrees(start + placement_.rotateDegrees) + 0.0;
-  end = normalizedDegrees(end + placement_.rotateDegrees) + 0.0;
+  start = normalizedDegrees(start + turnDegrees_) + 0.0;
+  end = normalizedDegrees(end + turnDegrees_) + 0.0;
   out_.arc(place(centre), radius, start, end);
 }
 

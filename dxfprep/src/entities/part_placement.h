@@ -41,6 +41,7 @@ class PlacingSink : public ShapeSink {
   double cos_;
   double sin_;
   bool flips_;  // one mirror, not both: the way round of every arc changes
+  double turnDegrees_;  // the turn in [0, 360)
   std::vector<PolyVertex> placed_;
 };
 

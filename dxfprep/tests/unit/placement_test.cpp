@@ -43,11 +43,12 @@ struct LastShape : dxfprep::ShapeSink {
 };
 
 // The point of the plain model: mirrored, then turned by the rotation
-// matrix, in long double.
+// matrix, in long double, of the angle less whole turns (fmod: exact).
 Vec2 modelPlace(Vec2 p, const PartPlacement& placement) {
   long double x = placement.mirrorX ? -p.x : p.x;
   long double y = placement.mirrorY ? -p.y : p.y;
-  long double a = placement.rotateDegrees * 3.14159265358979323846264L / 180;
+  long double a = std::fmod(placement.rotateDegrees, 360.0) *
+                  3.14159265358979323846264L / 180;
   return {static_cast<double>(std::cos(a) * x - std::sin(a) * y),
           static_cast<double>(std::sin(a) * x + std::cos(a) * y)};
 }
@@ -66,10 +67,11 @@ Vec2 arcMiddle(Vec2 from, Vec2 to, double bulge) {
 }
 
 const PartPlacement placements[] = {
-    {false, false, 90},  {false, false, 180}, {false, false, 270},
-    {false, false, -90}, {false, false, 450}, {true, false, 0},
-    {false, true, 0},    {true, true, 0},     {true, false, 90},
-    {false, true, 30},   {true, false, -45},  {true, true, 123.4},
+    {false, false, 90},    {false, false, 180}, {false, false, 270},
+    {false, false, -90},   {false, false, 450}, {true, false, 0},
+    {false, true, 0},      {true, true, 0},     {true, false, 90},
+    {false, true, 30},     {true, false, -45},  {true, true, 123.4},
+    {false, false, 1e300},
 };
 
 // At a multiple of 90 degrees every whole number stays whole, exactly,
