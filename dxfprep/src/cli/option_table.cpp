@@ -234,6 +234,52 @@ const Option options[] = {
        parse.commandLine.prepare.units.from = units;
        return {};
      }},
+    {nullptr, nullptr, "--mirror", "x|y", OptionValue::required,
+     "make every x -x (x) or every y -y (y), about\n"
+     "(0, 0), after --scale and --units; arcs keep\n"
+     "their way round (given twice: both)",
+     [](ParseState& parse,
+        const std::optional<std::string>& value) -> UsageProblem {
+       PartPlacement& placement = parse.commandLine.prepare.placement;
+       if (*value == "x") {
+         placement.mirrorX = true;
+       } else if (*value == "y") {
+         placement.mirrorY = true;
+       } else {
+         return "--mirror takes x or y, not '" + *value + "'";
+       }
+       return {};
+     }},
+    {nullptr, nullptr, "--rotate", "DEG", OptionValue::required,
+     "turn the part DEG degrees counter-clockwise about\n"
+     "(0, 0), after --mirror",
+     [](ParseState& parse,
+        const std::optional<std::string>& value) -> UsageProblem {
+       std::optional<double> degrees = parseNumber(*value);
+       if (!degrees) {
+         return "--rotate needs a number of degrees, not '" + *value + "'";
+       }
+       parse.commandLine.prepare.placement.rotateDegrees = *degrees;
+       return {};
+     }},
+    {nullptr, nullptr, "--origin", nullptr, OptionValue::refusedAfterEquals,
+     "move the part, after --rotate, so that the lower\n"
+     "left corner of its extents (arcs' bulges\n"
+     "included) is at (0, 0)",
+     [](ParseState& parse,
+        const std::optional<std::string>& value) -> UsageProblem {
+       if (value) {
+         return "--origin takes no value but centre, not '" + *value + "'";
+       }
+       parse.commandLine.origin = CommandLine::Origin::lowerLeft;
+       return {};
+     }},
+    {nullptr, nullptr, "--origin=centre", nullptr, OptionValue::none,
+     "the same, with the centre of its extents at (0, 0)",
+     [](ParseState& parse, const std::optional<std::string>&) -> UsageProblem {
+       parse.commandLine.origin = CommandLine::Origin::centre;
+       return {};
+     }},
     {nullptr, nullptr, "--tolerance", "D", OptionValue::required,
      "largest distance of an approximated curve from the\n"
      "true one, in the units of the output (default\n"

@@ -24,6 +24,10 @@ struct CommandLine {
   // What is drawn, and its size and shape; their defaults are the
   // preparation's own. The listing is never set here.
   PrepareOptions prepare;
+  // --origin: where the extents of the part are moved, after every other
+  // change of size and shape, and before the ordering.
+  enum class Origin { asDrawn, lowerLeft, centre };
+  Origin origin = Origin::asDrawn;
   bool order = false;
   OrderOptions ordering;  // with --order
   // Linework drawn twice is kept, not removed before the output.

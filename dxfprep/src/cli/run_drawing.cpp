@@ -13,6 +13,7 @@
 #include "dxf/input_file.h"
 #include "dxf/line_reader.h"
 #include "entities/chosen_names.h"
+#include "entities/extents_survey.h"
 #include "entities/prepare.h"
 #include "entities/report.h"
 #include "ordering/contour_order.h"
@@ -108,6 +109,47 @@ void warnOfWrappingNumbers(const RecordCounts& records,
   }
 }
 
+// What --origin moves to (0, 0): the lower left corner of the extents, or
+// their centre (halves added: no sum of two large numbers).
+Vec2 originOffset(CommandLine::Origin origin, const Extents& extents) {
+  if (extents.empty) {
+    return {};
+  }
+  switch (origin) {
+    case CommandLine::Origin::asDrawn:
+      break;
+    case CommandLine::Origin::lowerLeft:
+      return extents.low;
+    case CommandLine::Origin::centre:
+      return {extents.low.x * 0.5 + extents.high.x * 0.5,
+              extents.low.y * 0.5 + extents.high.y * 0.5};
+  }
+  return {};
+}
+
+// "the part spans 80 x 40 mm, from (0, 0) to (80, 40)": the extents of what
+// the machine gets, in the output's units where --units names them.
+void printExtents(std::ostream& out, const CommandLine& commandLine,
+                  const Extents& drawn, Vec2 offset) {
+  if (drawn.empty) {
+    return;
+  }
+  Extents placed;
+  placed.add(drawn.low - offset);
+  placed.add(drawn.high - offset);
+  if (offset.x != 0 || offset.y != 0) {
+    out << program << ": the part moved by (" << extentNumber(0 - offset.x)
+        << ", " << extentNumber(0 - offset.y) << ") (--origin)\n";
+  }
+  out << program << ": the part spans " << sizeText(placed);
+  if (std::optional<Units> target = commandLine.prepare.units.target) {
+    out << (*target == Units::millimetres ? " mm" : " inch");
+  }
+  out << ", from (" << extentNumber(placed.low.x) << ", "
+      << extentNumber(placed.low.y) << ") to (" << extentNumber(placed.high.x)
+      << ", " << extentNumber(placed.high.y) << ")\n";
+}
+
 // An output that would be one of the other inputs would destroy it before
 // it is read.
 void refuseOtherInputs(const std::string& output,
@@ -170,6 +212,7 @@ void run(const CommandLine& commandLine, const std::string& inputName,
   }
   *reportOut << program << ": the DAT file gets " << outcome.records.text()
              << '\n';
+  printExtents(*reportOut, commandLine, prepared.extents, prepared.offset);
 }
 
 }  // namespace
@@ -189,26 +232,43 @@ PreparedDrawing prepareAndWrite(const CommandLine& commandLine,
   DxfWriter writer(dat ? preparedStream : out);
   PreparedDrawing prepared;
   writer.begin();
-  // Ordering and finding what is drawn twice need the whole drawing; with
-  // neither, each entity is written as soon as it is made.
+  // Ordering, finding what is drawn twice and moving the part to the
+  // origin need the whole drawing; with none of them, each entity is
+  // written as soon as it is made.
+  bool collected =
+      commandLine.order || commandLine.origin != CommandLine::Origin::asDrawn;
   ShapeCollector drawing;
-  ShapeSink& ordered =
-      commandLine.order ? static_cast<ShapeSink&>(drawing) : writer;
+  ShapeSink& ordered = collected ? static_cast<ShapeSink&>(drawing) : writer;
   std::optional<HeldDrawing> held;
   if (!commandLine.keepDoubles) {
     held.emplace();
   }
-  prepared.facts =
-      prepareDrawing(lines, held ? static_cast<ShapeSink&>(*held) : ordered,
-                     prepared.report, commandLine.prepare);
+  // The extents are those of what the machine gets, after what is drawn
+  // twice has gone; the survey before that sees each piece as its entity
+  // draws it, so that it can name the pieces far from the rest.
+  ExtentsSurvey written(ordered);
+  ExtentsSurvey survey(held ? static_cast<ShapeSink&>(*held) : written);
+  PrepareOptions options = commandLine.prepare;
+  options.survey = &survey;
+  prepared.facts = prepareDrawing(lines, survey, prepared.report, options);
   if (held) {
     prepared.doubles =
-        writeDrawnOnce(*held, commandLine.ordering.join, ordered);
+        writeDrawnOnce(*held, commandLine.ordering.join, written);
     held.reset();
+  }
+  prepared.extents = written.extents();
+  prepared.offset = originOffset(commandLine.origin, prepared.extents);
+  if (prepared.offset.x != 0 || prepared.offset.y != 0) {
+    survey.checkShift(prepared.offset);  // it knows the entities
+    drawing.shift(prepared.offset);
   }
   if (commandLine.order) {
     prepared.order =
         writeInOrder(drawing.shapes(), commandLine.ordering, writer);
+  } else if (collected) {
+    for (const DrawnShape& shape : drawing.shapes()) {
+      redraw(shape, writer);
+    }
   }
   writer.end();
   prepared.warnings.insert(prepared.warnings.end(),
@@ -219,6 +279,9 @@ PreparedDrawing prepareAndWrite(const CommandLine& commandLine,
   prepared.records = writer.records();
   prepared.entitiesWritten = writer.entitiesWritten();
   warnOfWrappingNumbers(prepared.records, prepared.warnings);
+  if (std::optional<std::string> far = survey.farLinework()) {
+    prepared.warnings.push_back(std::move(*far));
+  }
   bool nothing = prepared.records.total() == 0;
   if (nothing && prepared.report.totalLeftOut(LeftOut::notContinuous) > 0) {
     warnOfBrokenLinework(prepared.report, prepared.warnings);

@@ -11,6 +11,7 @@
 #include "companion_output/output_file.h"
 #include "doubles/drawn_once.h"
 #include "dxf/line_reader.h"
+#include "entities/extents_survey.h"
 #include "entities/prepare.h"
 #include "entities/report.h"
 #include "ordering/contour_order.h"
@@ -51,6 +52,8 @@ struct PreparedDrawing {
   RecordCounts records;
   long entitiesWritten = 0;
   std::vector<std::string> warnings;  // each printed with the drawing's name
+  Extents extents;  // of what the machine gets, before --origin moves it
+  Vec2 offset;      // what --origin took from every coordinate
   // Nothing to convert under --strict: nothing more was written, and the
   // output is to be given up.
   bool refused = false;

@@ -15,15 +15,18 @@ EntityConverter::EntityConverter(ShapeSink& sink, Report& report,
                                  const BlockTable& blocks,
                                  const EntitySelection& selection,
                                  double tolerance, long long maxEntities,
-                                 long long maxSegments)
+                                 long long maxSegments,
+                                 const PartPlacement& placement)
     : finite_(sink, openBlocks_),
-      budget_(finite_, maxEntities, openBlocks_),
+      placing_(finite_, placement),
+      budget_(placing_, maxEntities, openBlocks_),
       report_(report),
       blocks_(blocks),
       selection_(selection),
       counter_(blocks, selection),
       tolerance_(tolerance),
       dashes_(budget_),
+      placed_(placement.moves()),
       mapper_(dashes_, tolerance, maxSegments) {}
 
 void EntityConverter::convert(const Entity& entity, EntitySource& source,
@@ -59,6 +62,7 @@ void EntityConverter::dispatch(const Entity& entity, EntitySource& source,
   if (name != "MLINE") {
     listEntity(appearance, name);  // an MLINE when it is drawn, at the end
     setDashes(entity, appearance);
+    tellSurvey(name, appearance.layer, entity.line);
   }
   if (name == "LINE") {
     convertLine(entity, placement);
@@ -98,12 +102,20 @@ void EntityConverter::setDashes(const Entity& entity,
   dashed_ = dashes_.dashing();
 }
 
+void EntityConverter::tellSurvey(const std::string& kind,
+                                 const std::string& layer, long line) {
+  if (survey_) {
+    survey_->drawing(kind, layer, line, openBlocks_);
+  }
+}
+
 void EntityConverter::finish(const MlineStyles& styles) {
   for (const WaitingMline& waiting : waitingMlines_) {
     budget_.setLine(waiting.entity.line);
     finite_.setEntity("MLINE", waiting.entity.line);
     listEntity(waiting.appearance, "MLINE");
     setDashes(waiting.entity, waiting.appearance);
+    tellSurvey("MLINE", waiting.appearance.layer, waiting.entity.line);
     MapResult result;
     try {
       result = drawMline(waiting.entity, styles, waiting.placement, mapper_);
@@ -118,6 +130,8 @@ void EntityConverter::finish(const MlineStyles& styles) {
 
 void EntityConverter::record(const std::string& type, const MapResult& result,
                              bool exact) {
+  // A part mirrored or turned is written another way.
+  exact = exact && !placed_;
   if (result.raisedTolerance > 0) {
     report_.toleranceRaised(type, tolerance_, result.raisedTolerance);
   }

@@ -14,9 +14,11 @@
 #include "entities/dashes.h"
 #include "entities/entity_budget.h"
 #include "entities/entity_selection.h"
+#include "entities/extents_survey.h"
 #include "entities/finite_output.h"
 #include "entities/layer_listing.h"
 #include "entities/mline.h"
+#include "entities/part_placement.h"
 #include "entities/report.h"
 
 namespace dxfprep {
@@ -39,7 +41,8 @@ class EntityConverter {
  public:
   EntityConverter(ShapeSink& sink, Report& report, const BlockTable& blocks,
                   const EntitySelection& selection, double tolerance,
-                  long long maxEntities, long long maxSegments);
+                  long long maxEntities, long long maxSegments,
+                  const PartPlacement& placement);
 
   // Converts the entity; entities that belong to it (a POLYLINE's vertices,
   // an INSERT's attributes) are taken from the source.
@@ -64,6 +67,10 @@ class EntityConverter {
   }
   const DrawingNames& coloursMet() const {
     return coloursMet_;
+  }
+  // The survey is told the kind, layer and line of each entity drawn.
+  void surveyTo(ExtentsSurvey& survey) {
+    survey_ = &survey;
   }
 
  private:
@@ -95,9 +102,11 @@ class EntityConverter {
   void listEntity(const Appearance& appearance, const std::string& kind);
   // The dashes the entity's linework is drawn with; none where solid.
   void setDashes(const Entity& entity, const Appearance& appearance);
+  void tellSurvey(const std::string& kind, const std::string& layer, long line);
 
   std::vector<std::string> openBlocks_;  // the chain of blocks being drawn
   FiniteOutput finite_;
+  PlacingSink placing_;
   EntityBudget budget_;
   Report& report_;
   const BlockTable& blocks_;
@@ -105,9 +114,11 @@ class EntityConverter {
   BlockCounter counter_;
   double tolerance_;
   DashingSink dashes_;
+  bool placed_;  // --mirror or --rotate
   PlanarMapper mapper_;
   std::vector<WaitingMline> waitingMlines_;
   LayerListing* listing_ = nullptr;
+  ExtentsSurvey* survey_ = nullptr;
   int listedDepth_ = 0;  // within a dimension, which is listed as a whole
   double linetypeScale_ = 1;
   bool dashed_ = false;  // the entity being drawn is cut into dashes

@@ -115,12 +115,16 @@ DrawingFacts prepareDrawing(LineReader& lines, ShapeSink& sink, Report& report,
   MlineStyles mlineStyles;
   EntitySelection selection(options.selection, facts.layers, facts.linetypes);
   EntityConverter converter(sink, report, blocks, selection, options.tolerance,
-                            options.maxEntities, options.maxSegments);
+                            options.maxEntities, options.maxSegments,
+                            options.placement);
   if (options.listing) {
     converter.listTo(*options.listing);
   }
   HeaderUnits header;
   bool factorChosen = false;
+  if (options.survey) {
+    converter.surveyTo(*options.survey);
+  }
   bool anyGroup = false;
   while (std::optional<Group> group = reader.next()) {
     anyGroup = true;

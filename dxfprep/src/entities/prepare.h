@@ -12,7 +12,9 @@
 #include "dxf/units_choice.h"
 #include "entities/chosen_names.h"
 #include "entities/entity_selection.h"
+#include "entities/extents_survey.h"
 #include "entities/layer_listing.h"
+#include "entities/part_placement.h"
 #include "entities/report.h"
 
 namespace dxfprep {
@@ -28,7 +30,9 @@ struct PrepareOptions {
   double scale = 1;  // every coordinate multiplied by it
   // And taken from the drawing's units into those of --units.
   UnitsRequest units;
+  PartPlacement placement;          // then the part mirrored and turned
   LayerListing* listing = nullptr;  // told the layer and kind of each entity
+  ExtentsSurvey* survey = nullptr;  // told the kind, layer and line of each
 };
 
 // What the drawing says of itself besides its entities.

@@ -41,6 +41,17 @@ void ShapeCollector::polyline(const std::vector<PolyVertex>& vertices,
   shapes_.push_back(std::move(shape));
 }
 
+void ShapeCollector::shift(Vec2 offset) {
+  for (DrawnShape& shape : shapes_) {
+    shape.start = shape.start - offset;
+    shape.end = shape.end - offset;
+    shape.centre = shape.centre - offset;
+    for (PolyVertex& vertex : shape.vertices) {
+      vertex.point = vertex.point - offset;
+    }
+  }
+}
+
 void redraw(const DrawnShape& shape, ShapeSink& sink) {
   switch (shape.kind) {
     case DrawnShape::Kind::line:

@@ -28,6 +28,8 @@ class ShapeCollector : public ShapeSink {
   const std::vector<DrawnShape>& shapes() const {
     return shapes_;
   }
+  // Moves every shape by -offset: each position less the offset.
+  void shift(Vec2 offset);
 
   void line(Vec2 start, Vec2 end) override;
   void arc(Vec2 centre, double radius, double startDegrees,

@@ -17,10 +17,13 @@ namespace {
 const std::string input = drawingOf(lineGroups(2));
 const std::string prepared = preparedDrawing(lineGroups(2));
 
+// The lines (0, 1) to (2, 3) and (1, 2) to (3, 4).
 std::string reportFor(const std::string& output) {
   return "dxfprep: LINE: 2 copied\ndxfprep: units: not said\n"
          "dxfprep: wrote 2 entities to " +
-         output + "\ndxfprep: the DAT file gets 2 L, 0 A and 0 C records\n";
+         output +
+         "\ndxfprep: the DAT file gets 2 L, 0 A and 0 C records\n"
+         "dxfprep: the part spans 3 x 4, from (0, 1) to (3, 5)\n";
 }
 
 mode_t modeOf(const fs::path& path) {

@@ -50,6 +50,7 @@ def cases(dxfprep, work):
                "dxfprep: units: not said\n"
                "dxfprep: converted 40,000 entities into big.dat\n"
                "dxfprep: the DAT file gets 40,000 L, 0 A and 0 C records\n"
+               "dxfprep: the part spans 39999 x 1, from (0, 0) to (39999, 1)\n"
                f"dxfprep: big.dxf: warning: {WRAP_L}\n"))
     dat = (work / "big.dat").read_bytes().split(b"\r\n")
     yield ("the DAT file's records around the wrap",
@@ -64,13 +65,17 @@ def cases(dxfprep, work):
            (0, "dxfprep: CIRCLE: 32767 copied\n"
                "dxfprep: units: not said\n"
                "dxfprep: wrote 32,767 entities to under.dxf.out\n"
-               "dxfprep: the DAT file gets 0 L, 0 A and 32,767 C records\n"))
+               "dxfprep: the DAT file gets 0 L, 0 A and 32,767 C records\n"
+               "dxfprep: the part spans 32766.5 x 0.5, from (-0.25, -0.25) to "
+               "(32766.25, 0.25)\n"))
     (work / "over.dxf").write_text(drawing(circles(32768)))
     yield ("32,768 circles: one past it", run(dxfprep, work, "over.dxf", "over.dxf.out"),
            (0, "dxfprep: CIRCLE: 32768 copied\n"
                "dxfprep: units: not said\n"
                "dxfprep: wrote 32,768 entities to over.dxf.out\n"
                "dxfprep: the DAT file gets 0 L, 0 A and 32,768 C records\n"
+               "dxfprep: the part spans 32767.5 x 0.5, from (-0.25, -0.25) to "
+               "(32767.25, 0.25)\n"
                "dxfprep: over.dxf: warning: the DAT file gets 32,768 C records: their "
                "numbers pass 32,767 and wrap on the machine (C32767 is followed by "
                "C-32768)\n"))
@@ -81,6 +86,12 @@ def cases(dxfprep, work):
                "dxfprep: units: not said\n"
                "dxfprep: converted 11 entities into bulges.dat\n"
                "dxfprep: the DAT file gets 10 L, 33,000 A and 0 C records\n"
+               # The closing arc's bulge reaches up to 1/2 + 32999 / 4; the
+               # last small one, about (32998.125, 0.875) with radius
+               # 1.25 sqrt(2) / 2, out to x 32999.00888 and, as the first,
+               # down to y -0.00888.
+               "dxfprep: the part spans 32999.00888 x 8250.25889, from (0, -0.00888) "
+               "to (32999.00888, 8250.25001)\n"
                "dxfprep: bulges.dxf: warning: the DAT file gets 33,000 A records: their "
                "numbers pass 32,767 and wrap on the machine (A32767 is followed by "
                "A-32768)\n"))
