@@ -1,6 +1,7 @@
 #include "record_check.h"
 
 #include "record_parser.h"
+#include "svg_writer.h"
 
 namespace {
 
@@ -49,6 +50,11 @@ bool checkEnds(DatInput& input, const KindCounts& counts, double gap,
       continue;
     }
     findings.summary.add(*parsed.shape);
+    if (!SvgWriter::canHold(findings.summary.bounds, *parsed.shape)) {
+      error = input.name() + ':' + std::to_string(reader.lineNumber()) +
+              ": too large for a picture: " + std::string(line);
+      return false;
+    }
     ends.add(reader.lineNumber(), *parsed.shape);
   }
   if (!finishReading(reader, input, error)) {

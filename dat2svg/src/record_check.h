@@ -26,6 +26,7 @@ struct CheckFindings {
 // Reads the file three times: to count the records of each kind, to sum
 // them up and find the open ends, and to find the records drawn twice
 // among those without one. Each line that is not a record is reported as
-// it is met. False when the file cannot be read through; error says why.
+// it is met. False when the file cannot be read through, or when a record
+// takes the drawing past what a picture can hold; error says why.
 bool checkRecords(DatInput& input, double gap, Messages& messages,
                   CheckFindings& findings, std::string& error);
