@@ -8,6 +8,16 @@
 #   piped      the generated file on standard input (copied aside first)
 #   empty      10 million empty lines, each reported as no record
 #   zeros      a link to /dev/zero: must end with an error at once
+# and, with --check, records and ends that coincide (each took seconds to
+# minutes, growing with the square of the count):
+#   copies-L   200000 copies of one L record; copies-L2 400000 of them
+#   copies-A   200000 copies of one A record; copies-C of one C record
+#   no-length  200000 L records of no length at one point
+#   crowds     200000 copies of a line whose ends lie in two crowds
+#              0.000015 apart
+#   packed     160000 open ends in pairs, packed closer than the gap
+#   huge-C     a C record of radius 1e308, and huge-L an L record from
+#              -1e308 to 1e308: must end with status 2 at once
 # The pictures and messages go into pipes to wc, never to a device; the
 # figures are dat2svg's own (wall time, peak resident memory, status).
 #
@@ -43,6 +53,31 @@ awk 'BEGIN {
 }' > squares.dat
 awk 'BEGIN { for (i = 0; i < 10000000; i++) print "" }' > empty.dat
 ln -s /dev/zero zeros.dat
+# copies COUNT FIELDS: COUNT records of the same fields, numbered as the
+# converter numbers them.
+copies() {
+  awk -v count="$1" -v fields="$2" 'BEGIN {
+    for (i = 0; i < count; i++) {
+      n = i % 65536 + 1; if (n > 32767) n -= 65536
+      printf "%s%3d=%s\r\n", substr(fields, 1, 1), n, substr(fields, 2)
+    }
+  }'
+}
+copies 200000 'L   10.00000,   20.00000,   30.00000,   40.00000' > copies-L.dat
+copies 400000 'L   10.00000,   20.00000,   30.00000,   40.00000' > copies-L2.dat
+copies 200000 'A    0.00000,    0.00000,   10.00000,    0.00000,    0.00000,   10.00000,N' > copies-A.dat
+copies 200000 'C    5.00000,    5.00000,    2.00000' > copies-C.dat
+copies 200000 'L    5.00000,    5.00000,    5.00000,    5.00000' > no-length.dat
+copies 200000 'L    0.00000,    0.00000,    0.000015,    0.00000' > crowds.dat
+awk 'BEGIN {
+  for (a = 0; a < 200; a++) for (b = 0; b < 400; b++) for (k = 0; k < 2; k++) {
+    n = i++ % 65536 + 1; if (n > 32767) n -= 65536
+    printf "L%3d=%11.5f,%11.5f,%11.5f,%11.5f\r\n", n, (5 * a + 2 * k) / 1e5,
+      3 * b / 1e5, 1000 + 2 * a + k, 1000 + b
+  }
+}' > packed.dat
+printf 'C  1=    0.00000,    0.00000,1e308\r\n' > huge-C.dat
+printf 'L  1=-1e308,    0.00000,1e308,    0.00000\r\n' > huge-L.dat
 
 # measure NAME ARGUMENTS...: dat2svg's wall time, peak memory and status;
 # the picture is counted by wc, the messages kept for the summary.
@@ -71,3 +106,7 @@ measure squares squares.dat -
 cat generated.dat | measure piped - -
 measure empty empty.dat -
 measure zeros zeros.dat out.svg
+for name in copies-L copies-L2 copies-A copies-C no-length crowds packed \
+  huge-C huge-L; do
+  measure "$name" --check "$name.dat" -
+done

@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "geometry.h"
-#include "kd_tree.h"
+#include "same_cells.h"
 
 namespace {
 
@@ -34,46 +34,68 @@ bool sameKey(const Key& a, const Coordinates<Key>& b) {
   return true;
 }
 
-// The line number of a key before lineNumber with the same coordinates as
-// c, or 0 when there is none.
+// The earliest line before lineNumber of a key with the same coordinates
+// as c, or 0 when there is none; near is a key close to c in the order.
+// Each cell around c is read from its first key (the earliest) up to
+// lineNumber, or up to the first that is the same.
 template <class Key>
-std::uint32_t earlierTwin(const std::vector<Key>& keys,
-                          const Coordinates<Key>& c, std::uint32_t lineNumber) {
-  double low[Key::dims];
-  double high[Key::dims];
-  for (unsigned axis = 0; axis < Key::dims; ++axis) {
-    low[axis] = c[axis] - sameReach;
-    high[axis] = c[axis] + sameReach;
-  }
-  std::uint32_t found = 0;
-  searchKdTree(keys, low, high, [&](const Key& other) {
-    if (other.lineNumber < lineNumber && sameKey(other, c)) {
-      found = other.lineNumber;
-      return true;
-    }
-    return false;
-  });
-  return found;
+std::uint32_t earliestTwin(std::vector<Key>& keys, const Key& near,
+                           const Coordinates<Key>& c,
+                           std::uint32_t lineNumber) {
+  std::uint32_t found = lineNumber;
+  searchCellsAround(
+      keys, near, c.data(), [&](const Key* first, const Key* last) {
+        for (; first != last && first->lineNumber < found; ++first) {
+          if (sameKey(*first, c)) {
+            found = first->lineNumber;
+            break;
+          }
+        }
+        return false;
+      });
+  return found == lineNumber ? 0 : found;
 }
 
-// A k-d tree over all of a key's coordinates, where the ends are swept
-// in two: many records may share an end (a star of lines), and only all
-// their coordinates together tell them apart.
+// The keys of one cell are all the same, so each but the earliest repeats
+// the earliest. Only the earliest key of a cell is looked for in the
+// cells around it, and a cell is read only by the earliest keys of the
+// few cells around it: n log n in all, whatever the number of records
+// that coincide. Many records may share an end (a star of lines), and
+// only all their coordinates together tell them apart.
 template <class Key>
 void findTwins(std::vector<Key>& keys, std::vector<DrawnTwice>& found) {
-  arrangeKdTree(keys);
-  for (const Key& key : keys) {
-    Coordinates<Key> c = coordinatesOf(key);
-    std::uint32_t twin = earlierTwin(keys, c, key.lineNumber);
+  sortIntoCells(keys);
+  auto byLine = [](const Key& a, const Key& b) {
+    return a.lineNumber < b.lineNumber;
+  };
+  for (auto cell = keys.begin(); cell != keys.end();) {
+    auto cellEnd = std::find_if(cell + 1, keys.end(), [&](const Key& key) {
+      return !sameCells(key, *cell);
+    });
+    std::sort(cell, cellEnd, byLine);
+    cell = cellEnd;
+  }
+  for (auto cell = keys.begin(); cell != keys.end();) {
+    const Key& earliest = *cell;
+    auto next = cell + 1;
+    for (; next != keys.end() && sameCells(*next, earliest); ++next) {
+      found.push_back({next->lineNumber, earliest.lineNumber});
+    }
+    Coordinates<Key> c = coordinatesOf(earliest);
+    std::uint32_t twin = earliestTwin(keys, earliest, c, earliest.lineNumber);
     if constexpr (Key::dims == 4) {
       // Ends of nearly the same x may be in the other order in the twin.
-      if (twin == 0 && std::fabs(c[0] - c[2]) <= 2 * sameReach) {
-        twin = earlierTwin(keys, {c[2], c[3], c[0], c[1]}, key.lineNumber);
+      if (std::fabs(c[0] - c[2]) <= 2 * sameReach) {
+        std::uint32_t reversed =
+            earliestTwin(keys, earliest, {c[2], c[3], c[0], c[1]},
+                         twin == 0 ? earliest.lineNumber : twin);
+        twin = reversed != 0 ? reversed : twin;
       }
     }
     if (twin != 0) {
-      found.push_back({key.lineNumber, twin});
+      found.push_back({earliest.lineNumber, twin});
     }
+    cell = next;
   }
   std::vector<Key>().swap(keys);
 }

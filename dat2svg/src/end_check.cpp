@@ -5,12 +5,18 @@
 
 #include "column_sweep.h"
 #include "geometry.h"
+#include "kd_tree.h"
+#include "same_cells.h"
 
 namespace {
 
 // Stands for a record's end and the next record's start where the two
 // meet: both are met, and one point is enough to meet any other end.
 constexpr EndCode joinedEnds = 0;
+
+// A hair more than a distance, so that the rounding of the box around an
+// end loses no end at that distance.
+constexpr double widened = 1 + 0x1p-40;
 
 }  // namespace
 
@@ -27,26 +33,44 @@ void EndCheck::add(std::uint32_t lineNumber, const Shape& shape) {
   if (lastEnd_ && meets(*lastEnd_, start)) {
     ends_.back().code = joinedEnds;
   } else {
-    ends_.push_back({start.x, start.y, endCodeOf(lineNumber, false)});
+    ends_.push_back({{start.x, start.y}, endCodeOf(lineNumber, false)});
   }
   Point end = endOf(shape);
-  ends_.push_back({end.x, end.y, endCodeOf(lineNumber, true)});
+  ends_.push_back({{end.x, end.y}, endCodeOf(lineNumber, true)});
   lastEnd_ = end;
 }
 
 OpenEnds EndCheck::finish(double gap) {
-  // A met end is marked as joined when the sweep has passed it, and the
-  // open ends then gather at the front in place: no second copy of them.
-  sweepNeighbours(
-      ends_, sameReach, [](const End& p) { return p.code != joinedEnds; },
-      [](const End& p, const End& q) {
-        return meets({p.x, p.y}, {q.x, q.y});
-      },
-      [](End& p, bool met) {
-        if (met) {
-          p.code = joinedEnds;
-        }
-      });
+  // Two ends in one cell meet. An end alone in its cell is looked for in
+  // the cells around it, and a cell is read only by the ends alone in the
+  // few cells around it: n log n in all, however many ends coincide. A
+  // met end is marked as joined (it still meets others), and the open
+  // ends then gather at the front in place: no second copy of them.
+  sortIntoCells(ends_);
+  for (auto cell = ends_.begin(); cell != ends_.end();) {
+    auto cellEnd = std::find_if(cell + 1, ends_.end(), [&](const End& e) {
+      return !sameCells(e, *cell);
+    });
+    if (cellEnd - cell > 1) {
+      std::for_each(cell, cellEnd, [](End& e) { e.code = joinedEnds; });
+    } else if (cell->code != joinedEnds) {
+      const End* alone = &*cell;
+      double c[End::dims] = {alone->c[0], alone->c[1]};
+      bool met = searchCellsAround(
+          ends_, *alone, c, [&](const End* q, const End* qEnd) {
+            for (; q != qEnd; ++q) {
+              if (q != alone && meets({c[0], c[1]}, {q->c[0], q->c[1]})) {
+                return true;
+              }
+            }
+            return false;
+          });
+      if (met) {
+        cell->code = joinedEnds;
+      }
+    }
+    cell = cellEnd;
+  }
   ends_.erase(std::remove_if(ends_.begin(), ends_.end(),
                              [](const End& e) { return e.code == joinedEnds; }),
               ends_.end());
@@ -63,23 +87,41 @@ OpenEnds EndCheck::finish(double gap) {
   return found;
 }
 
-// Among the open ends left in ends_.
+namespace {
+
+// An end with more open ends than this in the sweep's window around it is
+// looked up in the k-d tree instead.
+constexpr std::size_t crowdedEnds = 64;
+
+// A record's own ends are joined by the record itself; of two ends as
+// near, the earlier in the file is named.
+bool isNearer(const Gap& nearest, EndCode code, double distance) {
+  return lineOf(code) != lineOf(nearest.code) &&
+         (distance < nearest.distance ||
+          (distance == nearest.distance && nearest.nearest != 0 &&
+           code < nearest.nearest));
+}
+
+}  // namespace
+
+// Among the open ends left in ends_. Most of them have few others within
+// the gap, and the sweep compares them with each. No two open ends meet,
+// yet many may lie within a gap of one another (or the gap asked for may
+// be large): an end with a crowd around it is looked for in a k-d tree of
+// all of them, whose box around the end shrinks to each nearer end found,
+// about log n steps a search.
 void EndCheck::findGaps(double gap, OpenEnds& found) {
   Gap nearest{};
+  std::vector<End> crowded;
   sweepNeighbours(
-      ends_, gap,
+      ends_, gap, crowdedEnds,
       [&](const End& p) {
         nearest = {p.code, 0, gap};
         return true;
       },
       [&](const End& p, const End& q) {
-        double distance = std::hypot(q.x - p.x, q.y - p.y);
-        // A record's own ends are joined by the record itself; of two ends
-        // as near, the earlier in the file is named.
-        if (lineOf(q.code) != lineOf(p.code) &&
-            (distance < nearest.distance ||
-             (distance == nearest.distance && nearest.nearest != 0 &&
-              q.code < nearest.nearest))) {
+        double distance = std::hypot(q.c[0] - p.c[0], q.c[1] - p.c[1]);
+        if (isNearer(nearest, q.code, distance)) {
           nearest.nearest = q.code;
           nearest.distance = distance;
         }
@@ -89,7 +131,35 @@ void EndCheck::findGaps(double gap, OpenEnds& found) {
         if (nearest.nearest != 0) {
           found.gaps.push_back(nearest);
         }
-      });
+      },
+      [&](const End& p) { crowded.push_back(p); });
+  if (!crowded.empty()) {
+    arrangeKdTree(ends_);
+  }
+  for (const End& p : crowded) {
+    const double x = p.c[0];
+    const double y = p.c[1];
+    nearest = {p.code, 0, gap};
+    double reach = gap * widened;
+    double low[End::dims] = {x - reach, y - reach};
+    double high[End::dims] = {x + reach, y + reach};
+    searchKdTree(ends_, low, high, [&](const End& q) {
+      double distance = std::hypot(q.c[0] - x, q.c[1] - y);
+      if (isNearer(nearest, q.code, distance)) {
+        nearest.nearest = q.code;
+        nearest.distance = distance;
+        reach = distance * widened;
+        low[0] = x - reach;
+        low[1] = y - reach;
+        high[0] = x + reach;
+        high[1] = y + reach;
+      }
+      return false;
+    });
+    if (nearest.nearest != 0) {
+      found.gaps.push_back(nearest);
+    }
+  }
   auto byCode = [](const Gap& a, const Gap& b) { return a.code < b.code; };
   std::sort(found.gaps.begin(), found.gaps.end(), byCode);
   // Two ends that are each other's nearest make one gap, counted at the

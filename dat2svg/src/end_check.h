@@ -51,8 +51,8 @@ class EndCheck {
   // Packed: padding the code to eight bytes would make each end a sixth
   // larger, and a drawing holds up to two ends per record.
   struct End {
-    double x;
-    double y;
+    static constexpr unsigned dims = 2;
+    double c[dims];
     EndCode code;
   };
 #pragma pack(pop)

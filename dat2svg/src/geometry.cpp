@@ -18,6 +18,17 @@ double atan2Of(Point from, Point to) {
   return std::atan2(to.y - from.y, to.x - from.x);
 }
 
+// The vector scaled by a power of two (exactly) so that its larger part
+// lies in [1, 2); a zero vector stays zero.
+Point scaledToOne(double x, double y) {
+  double larger = std::max(std::fabs(x), std::fabs(y));
+  if (larger == 0) {
+    return {0, 0};
+  }
+  int power = std::ilogb(larger);
+  return {std::scalbn(x, -power), std::scalbn(y, -power)};
+}
+
 void includeArc(Bounds& bounds, const ArcShape& arc) {
   bounds.include(arc.start);
   bounds.include(arc.end);
@@ -80,6 +91,18 @@ double arcSweep(const ArcShape& arc) {
   double ey = arc.end.y - arc.centre.y;
   double cross = sx * ey - sy * ex;
   double dot = sx * ex + sy * ey;
+  if (!std::isfinite(cross) || !std::isfinite(dot)) {
+    // Far out the differences or their products pass the largest double.
+    // The angle between the two rays does not change when each is scaled:
+    // the points are quartered so that no difference overflows, and each
+    // ray is brought to about one.
+    Point s = scaledToOne(arc.start.x / 4 - arc.centre.x / 4,
+                          arc.start.y / 4 - arc.centre.y / 4);
+    Point e = scaledToOne(arc.end.x / 4 - arc.centre.x / 4,
+                          arc.end.y / 4 - arc.centre.y / 4);
+    cross = s.x * e.y - s.y * e.x;
+    dot = s.x * e.x + s.y * e.y;
+  }
   double sweep =
       std::atan2(arc.turn == Turn::counterClockwise ? cross : -cross, dot);
   return sweep <= 0 ? sweep + fullTurn : sweep;
@@ -91,8 +114,10 @@ std::vector<ArcPiece> arcPieces(const ArcShape& arc) {
     return {};
   }
   double sweep = arcSweep(arc);
-  Point chordMiddle{(arc.start.x + arc.end.x) / 2,
-                    (arc.start.y + arc.end.y) / 2};
+  // Halves first, so that ends near the largest double do not overflow
+  // (the same value otherwise: halving a normal double is exact).
+  Point chordMiddle{arc.start.x / 2 + arc.end.x / 2,
+                    arc.start.y / 2 + arc.end.y / 2};
   double towardsMiddle =
       std::hypot(chordMiddle.x - arc.centre.x, chordMiddle.y - arc.centre.y);
   if (sweep <= 1.5 * std::numbers::pi || towardsMiddle == 0) {

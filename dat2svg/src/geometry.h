@@ -16,6 +16,24 @@ constexpr double sameReach = 2 * datResolution;
 // Both coordinates the same within the resolution.
 bool meets(Point a, Point b);
 
+// The cell of a value, so that the same values are found without
+// comparing every two: two values in one cell are always the same (below
+// 2^36 the cells are 2^-17 wide, less than the resolution; beyond, where
+// doubles lie further apart, each value is a cell of its own), and the
+// values the same as v lie in the cells from that of v - sameReach to
+// that of v + sameReach, at most seven of them. Inline and without a
+// call to floor: the check takes the cells of every end many times.
+inline double sameCell(double v) {
+  if (!(v > -0x1p36 && v < 0x1p36)) {
+    return v;
+  }
+  // Scaling by a power of two is exact, and so is the whole part of a
+  // value below 2^53.
+  double scaled = v * 0x1p17;
+  auto whole = static_cast<double>(static_cast<long long>(scaled));
+  return (whole > scaled ? whole - 1 : whole) * 0x1p-17;
+}
+
 struct Bounds {
   bool empty = true;
   double minX = 0;

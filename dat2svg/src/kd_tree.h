@@ -47,22 +47,36 @@ bool search(const Item* first, const Item* last, unsigned axis,
   while (last - first > leafItems) {
     const Item* middle = first + (last - first) / 2;
     double split = middle->c[axis];
-    bool below = low[axis] <= split;
-    bool above = high[axis] >= split;
-    axis = nextAxis<Item>(axis);
-    if (below && above) {
+    unsigned next = nextAxis<Item>(axis);
+    if (high[axis] < split) {
+      last = middle;
+    } else if (low[axis] > split) {
+      first = middle + 1;
+    } else {
       if (inside(*middle, low, high) && visit(*middle)) {
         return true;
       }
-      if (search(first, middle, axis, low, high, visit)) {
-        return true;
+      // The side of the box's middle first: what visit narrows there may
+      // leave the other side out. Halves, so that the sum cannot overflow.
+      if (low[axis] / 2 + high[axis] / 2 <= split) {
+        if (search(first, middle, next, low, high, visit)) {
+          return true;
+        }
+        if (high[axis] < split) {
+          return false;
+        }
+        first = middle + 1;
+      } else {
+        if (search(middle + 1, last, next, low, high, visit)) {
+          return true;
+        }
+        if (low[axis] > split) {
+          return false;
+        }
+        last = middle;
       }
-      first = middle + 1;
-    } else if (below) {
-      last = middle;
-    } else {
-      first = middle + 1;
     }
+    axis = next;
   }
   for (; first != last; ++first) {
     if (inside(*first, low, high) && visit(*first)) {

@@ -2,6 +2,7 @@
 
 #include "output/dat_format.h"
 #include "record_parser.h"
+#include "svg_writer.h"
 
 namespace {
 
@@ -43,6 +44,10 @@ void checkEnds(DatInput& input, const KindCounts& counts, double gap,
       continue;
     }
     findings.summary.add(*parsed.shape);
+    if (!SvgWriter::canHold(findings.summary.bounds, *parsed.shape)) {
+      throw ReadError(input.name() + ':' + std::to_string(reader.lineNumber()) +
+                      ": too large for a picture: " + std::string(line));
+    }
     ends.add(reader.lineNumber(), *parsed.shape);
   }
   input.finishReading(reader);

@@ -25,6 +25,7 @@ struct CheckFindings {
 // Reads the file three times: to count the records of each kind, to sum
 // them up and find the open ends, and to find the records drawn twice
 // among those without one. Each line that is not a record is reported as
-// it is met. Throws ReadError when the file cannot be read through.
+// it is met. Throws ReadError when the file cannot be read through, or when
+// a record takes the drawing past what a picture can hold.
 void checkRecords(DatInput& input, double gap, Messages& messages,
                   CheckFindings& findings);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "svg_text.h"
 
@@ -18,9 +20,7 @@ std::string pixels(double value) {
 
 }  // namespace
 
-SvgWriter::SvgWriter(std::ostream& out, const Bounds& bounds,
-                     std::string_view title, PictureOptions options)
-    : out_(out), options_(options) {
+SvgWriter::View SvgWriter::viewOf(const Bounds& bounds) {
   Bounds reach = bounds;
   if (reach.empty) {
     reach.include({0, 0});
@@ -28,10 +28,55 @@ SvgWriter::SvgWriter(std::ostream& out, const Bounds& bounds,
   double width = reach.maxX - reach.minX;
   double height = reach.maxY - reach.minY;
   double extent = std::max(width, height);
-  // A drawing that is a single point still gets a unit square around it.
-  double margin = extent > 0 ? extent / 20 : 1;
-  view_ = {reach.minX - margin, reach.minY - margin, width + 2 * margin,
-           height + 2 * margin};
+  // A drawing that is a single point still gets a unit square around it,
+  // and so does one so small that its pixel would be no normal double.
+  double margin =
+      extent >= pictureLongSidePixels * std::numeric_limits<double>::min()
+          ? extent / 20
+          : 1;
+  return {reach.minX - margin, reach.minY - margin, width + 2 * margin,
+          height + 2 * margin};
+}
+
+namespace {
+
+bool isFinite(Point p) {
+  return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// An arc's radius and pieces, and the distance from its centre to its end
+// (its sweep is taken from that); its arrowhead lies within 16 pixels of
+// its start, well inside the view's margin of a twentieth.
+bool arcCanBeDrawn(const ArcShape& arc) {
+  Point c = arc.centre;
+  if (!std::isfinite(arcRadius(arc)) ||
+      !std::isfinite(std::hypot(arc.end.x - c.x, arc.end.y - c.y))) {
+    return false;
+  }
+  std::vector<ArcPiece> pieces = arcPieces(arc);
+  return std::all_of(pieces.begin(), pieces.end(),
+                     [](const ArcPiece& piece) { return isFinite(piece.end); });
+}
+
+}  // namespace
+
+bool SvgWriter::canHold(const Bounds& reach, const Shape& shape) {
+  // The records' own points are finite as read; lines and circles write
+  // nothing else, and every ring, arrowhead and move lies inside the view.
+  if (const auto* arc = std::get_if<ArcShape>(&shape);
+      arc && !arcCanBeDrawn(*arc)) {
+    return false;
+  }
+  View view = viewOf(reach);
+  return std::isfinite(view.left) && std::isfinite(view.bottom) &&
+         std::isfinite(view.width) && std::isfinite(view.height) &&
+         std::isfinite(view.left + view.width) &&
+         std::isfinite(view.bottom + view.height);
+}
+
+SvgWriter::SvgWriter(std::ostream& out, const Bounds& bounds,
+                     std::string_view title, PictureOptions options)
+    : out_(out), options_(options), view_(viewOf(bounds)) {
   pixelSize_ = std::max(view_.width, view_.height) / pictureLongSidePixels;
   writeHead(title);
 }

@@ -40,6 +40,12 @@ class SvgWriter {
 
   void finish();
 
+  // Whether a picture can show the drawing so far, checked after each
+  // record is taken into reach and before anything is drawn: every number
+  // the picture writes for the record must be finite, and so must the
+  // edges and sizes of the view that the reach gives.
+  static bool canHold(const Bounds& reach, const Shape& shape);
+
  private:
   struct View {
     double left;
@@ -47,6 +53,8 @@ class SvgWriter {
     double width;
     double height;
   };
+
+  static View viewOf(const Bounds& bounds);
 
   void writeHead(std::string_view title);
   void writeMove(Point to);

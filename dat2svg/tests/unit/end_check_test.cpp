@@ -1,5 +1,7 @@
 // Open ends and gaps: small drawings worked out by hand, and many random
-// ones against the plain way of comparing every end with every other.
+// ones (crowds of ends at nearly one point, open ends packed closer than
+// the gap among them) against the plain way of comparing every end with
+// every other.
 #include "end_check.h"
 
 #include <gtest/gtest.h>
@@ -220,22 +222,92 @@ Shapes randomDrawing(std::mt19937& random, int records) {
   return shapes;
 }
 
+void expectAsPlain(const Shapes& shapes, double gap) {
+  SCOPED_TRACE(gap);
+  OpenEnds fast = check(shapes, gap);
+  OpenEnds plain = plainCheck(shapes, gap);
+  ASSERT_EQ(fast.ends, plain.ends);
+  ASSERT_EQ(fast.gaps.size(), plain.gaps.size());
+  for (std::size_t i = 0; i < plain.gaps.size(); ++i) {
+    EXPECT_EQ(fast.gaps[i].code, plain.gaps[i].code);
+    EXPECT_EQ(fast.gaps[i].nearest, plain.gaps[i].nearest);
+    EXPECT_EQ(fast.gaps[i].distance, plain.gaps[i].distance);
+  }
+  EXPECT_EQ(fast.gapCount, plain.gapCount);
+}
+
 TEST(EndCheck, SameAsEveryEndAgainstEveryOther) {
   std::mt19937 random(19);
   for (int round = 0; round < 30; ++round) {
     SCOPED_TRACE(round);
     Shapes shapes = randomDrawing(random, 300);
     for (double gap : {0.0, 0.003, 0.01}) {
-      OpenEnds fast = check(shapes, gap);
-      OpenEnds plain = plainCheck(shapes, gap);
-      ASSERT_EQ(fast.ends, plain.ends);
-      ASSERT_EQ(fast.gaps.size(), plain.gaps.size()) << gap;
-      for (std::size_t i = 0; i < plain.gaps.size(); ++i) {
-        EXPECT_EQ(fast.gaps[i].code, plain.gaps[i].code);
-        EXPECT_EQ(fast.gaps[i].nearest, plain.gaps[i].nearest);
-        EXPECT_EQ(fast.gaps[i].distance, plain.gaps[i].distance);
+      expectAsPlain(shapes, gap);
+    }
+  }
+}
+
+// Ends in a few crowds at nearly one point, each crowd a few tenths of a
+// unit of the last decimal wide and the crowds a unit and a bit apart, so
+// that an end meets part of a neighbouring crowd; or far out, where
+// neighbouring doubles are more than a unit apart.
+Shapes crowdedDrawing(std::mt19937& random, int records, double origin) {
+  std::uniform_int_distribution<int> crowd(0, 2);
+  std::uniform_int_distribution<int> nudge(0, 3);
+  std::uniform_int_distribution<int> ulps(0, 3);
+  auto near = [&](double v) {
+    if (origin > 1e10) {
+      for (int n = ulps(random); n > 0; --n) {
+        v = std::nextafter(v, 2 * v);
       }
-      EXPECT_EQ(fast.gapCount, plain.gapCount);
+      return v;
+    }
+    return v + crowd(random) * 1.2e-5 + nudge(random) * 1e-6;
+  };
+  auto point = [&] { return Point{near(origin), near(origin)}; };
+  Shapes shapes;
+  for (int i = 0; i < records; ++i) {
+    Point start = point();
+    Point end = point();
+    if (i % 7 == 6) {
+      end = {origin + 1, origin + i};  // an open end far from the rest
+    }
+    shapes.push_back(LineShape{start, end});
+  }
+  return shapes;
+}
+
+TEST(EndCheck, CrowdsAsEveryEndAgainstEveryOther) {
+  std::mt19937 random(37);
+  for (double origin : {0.0, -3.0, 0x1p36, 1e12, 1e300}) {
+    for (int round = 0; round < 12; ++round) {
+      SCOPED_TRACE(testing::Message() << origin << " " << round);
+      // Sparse crowds too, where an end is often alone in its cell.
+      Shapes shapes = crowdedDrawing(random, 10 + round * round * 2, origin);
+      for (double gap : {0.0, 0.01, 1e6}) {
+        expectAsPlain(shapes, gap);
+      }
+    }
+  }
+}
+
+// Open ends a little more than the resolution apart, hundreds of them
+// within the gap of one another: the sweep hands each to the k-d tree.
+// On a grid many lie at the same distance, and the earlier is named.
+TEST(EndCheck, PackedOpenEndsAsEveryEndAgainstEveryOther) {
+  std::mt19937 random(41);
+  std::uniform_int_distribution<int> cell(0, 40);
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE(round);
+    Shapes shapes;
+    for (int i = 0; i < 300; ++i) {
+      Point start{cell(random) * 2e-5, cell(random) * 2e-5};
+      Point end = round % 2 == 0 ? Point{cell(random) * 3e-5, 7 + i * 0.5}
+                                 : Point{start.x + 1.5e-5, start.y};
+      shapes.push_back(LineShape{start, end});
+    }
+    for (double gap : {0.00003, 0.01, 100.0}) {
+      expectAsPlain(shapes, gap);
     }
   }
 }

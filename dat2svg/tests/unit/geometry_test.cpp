@@ -175,4 +175,32 @@ TEST(Geometry, WhereARecordStartsAndEndsAndItsLength) {
   }
 }
 
+// Far out the products of the differences pass the largest double: the
+// sweep is still that of the same arc drawn small, and the middle of an
+// arc whose ends lie near the largest double is still found.
+TEST(Geometry, ArcsFarOut) {
+  const ArcShape small[] = {{{0, 0}, {1, 1}, {-1, 1}, ccw},
+                            {{0, 0}, {1, 1}, {-1, 1}, cw},
+                            {{0, 0}, {1, 0}, {0.8, 0.6}, cw},
+                            {{0.5, -0.5}, {1, -0.5}, {0.5, 0}, ccw}};
+  for (double scale : {1e150, 1e200, 1e300, 8e307}) {
+    for (const ArcShape& arc : small) {
+      SCOPED_TRACE(testing::Message() << scale << " " << arc.end.x);
+      auto far = [&](Point p) { return Point{p.x * scale, p.y * scale}; };
+      ArcShape big{far(arc.centre), far(arc.start), far(arc.end), arc.turn};
+      EXPECT_DOUBLE_EQ(arcSweep(big), arcSweep(arc));
+    }
+  }
+  // Ten degrees either side of the centre's right, the long way round.
+  ArcShape nearTheLargest{
+      {1.6e308, 0},
+      {1.6e308 + 0.98480775301220802e307, -1.7364817766693033e306},
+      {1.6e308 + 0.98480775301220802e307, 1.7364817766693033e306},
+      cw};
+  std::vector<ArcPiece> pieces = arcPieces(nearTheLargest);
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_DOUBLE_EQ(pieces[0].end.x, 1.5e308);
+  EXPECT_NEAR(pieces[0].end.y, 0, 1e300);
+}
+
 }  // namespace

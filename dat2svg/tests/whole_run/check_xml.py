@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Every picture dat2svg makes from the test inputs is well-formed XML, as
-xmllint sees it.
+xmllint sees it; an input too large for a picture makes none.
 
 Usage: check_xml.py DAT2SVG PART.dat...
 Exit status 77 (skipped) when xmllint is not found ($XMLLINT or PATH).
@@ -25,8 +25,12 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         svg_path = os.path.join(work, "picture.svg")
         for dat_path in inputs:
+            if os.path.exists(svg_path):
+                os.remove(svg_path)
             drawn = subprocess.run([dat2svg, dat_path, svg_path],
                                    stderr=subprocess.DEVNULL)
+            if drawn.returncode == 2 and not os.path.exists(svg_path):
+                continue  # too large for a picture: none is made
             checked = subprocess.run([xmllint, "--noout", svg_path])
             if drawn.returncode not in (0, 3) or checked.returncode != 0:
                 failures += 1
