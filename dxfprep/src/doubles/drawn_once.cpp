@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <span>
 #include <vector>
@@ -193,8 +194,9 @@ void Remover::addLine(std::vector<LinePiece>& lines, Vec2 p, Vec2 q,
 void Remover::collect(std::vector<LinePiece>& lines,
                       std::vector<ArcPiece>& arcs) {
   // The middle of the drawing's lines, and how far they reach from it.
-  double low[2] = {INFINITY, INFINITY};
-  double high[2] = {-INFINITY, -INFINITY};
+  constexpr double infinity = std::numeric_limits<double>::infinity();
+  double low[2] = {infinity, infinity};
+  double high[2] = {-infinity, -infinity};
   auto extend = [&](Vec2 p) {
     if (std::isfinite(p.x) && std::isfinite(p.y)) {
       low[0] = std::min(low[0], p.x);

@@ -45,10 +45,11 @@ struct LastShape : dxfprep::ShapeSink {
 // The point of the plain model: mirrored, then turned by the rotation
 // matrix, in long double, of the angle less whole turns (fmod: exact).
 Vec2 modelPlace(Vec2 p, const PartPlacement& placement) {
-  long double x = placement.mirrorX ? -p.x : p.x;
-  long double y = placement.mirrorY ? -p.y : p.y;
-  long double a = std::fmod(placement.rotateDegrees, 360.0) *
-                  3.14159265358979323846264L / 180;
+  long double x = static_cast<long double>(placement.mirrorX ? -p.x : p.x);
+  long double y = static_cast<long double>(placement.mirrorY ? -p.y : p.y);
+  long double a =
+      static_cast<long double>(std::fmod(placement.rotateDegrees, 360.0)) *
+      3.14159265358979323846264L / 180;
   return {static_cast<double>(std::cos(a) * x - std::sin(a) * y),
           static_cast<double>(std::sin(a) * x + std::cos(a) * y)};
 }
