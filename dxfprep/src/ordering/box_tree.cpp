@@ -1,6 +1,8 @@
 #include "ordering/box_tree.h"
 
 #include <algorithm>
+#include <queue>
+#include <tuple>
 #include <utility>
 
 namespace dxfprep {
@@ -10,15 +12,13 @@ constexpr uint32_t leafSize = 8;
 
 }  // namespace
 
-BoxTree::BoxTree(const std::vector<Box>& boxes)
-    : boxes_(boxes),
-      centres_(boxes.size()),
-      order_(boxes.size()),
-      leafOf_(boxes.size(), -1),
-      active_(boxes.size(), false) {
+BoxTree::BoxTree(std::vector<Box> boxes)
+    : boxes_(std::move(boxes)),
+      order_(boxes_.size()),
+      leafOf_(boxes_.size(), -1),
+      active_(boxes_.size(), false) {
   for (uint32_t i = 0; i < order_.size(); ++i) {
     order_[i] = i;
-    centres_[i] = boxes_[i].centre();
   }
   if (!boxes_.empty()) {
     build(0, static_cast<uint32_t>(order_.size()), -1);
@@ -32,7 +32,7 @@ int32_t BoxTree::build(uint32_t first, uint32_t count, int32_t parent) {
   Box centres;
   for (uint32_t i = first; i < first + count; ++i) {
     box.add(boxes_[order_[i]]);
-    centres.add(centres_[order_[i]]);
+    centres.add(boxes_[order_[i]].centre());
   }
   nodes_[index].box = box;
   nodes_[index].first = first;
@@ -46,7 +46,8 @@ int32_t BoxTree::build(uint32_t first, uint32_t count, int32_t parent) {
   }
   bool alongX = centres.maxX - centres.minX >= centres.maxY - centres.minY;
   auto key = [&](uint32_t item) {
-    return std::pair(alongX ? centres_[item].x : centres_[item].y, item);
+    Vec2 centre = boxes_[item].centre();
+    return std::pair(alongX ? centre.x : centre.y, item);
   };
   uint32_t half = count / 2;
   auto begin = order_.begin() + first;
@@ -59,17 +60,33 @@ int32_t BoxTree::build(uint32_t first, uint32_t count, int32_t parent) {
   return index;
 }
 
+uint32_t BoxTree::lowestActiveIn(const Node& node) const {
+  if (node.left >= 0) {
+    return std::min(nodes_[node.left].lowestActive,
+                    nodes_[node.right].lowestActive);
+  }
+  uint32_t lowest = noItem;
+  for (uint32_t i = node.first; i < node.first + node.count; ++i) {
+    if (active_[order_[i]]) {
+      lowest = std::min(lowest, order_[i]);
+    }
+  }
+  return lowest;
+}
+
 void BoxTree::setActive(size_t item, bool active) {
   if (active_[item] == active) {
     return;
   }
   active_[item] = active;
   for (int32_t node = leafOf_[item]; node >= 0; node = nodes_[node].parent) {
+    Node& here = nodes_[node];
     if (active) {
-      ++nodes_[node].active;
+      ++here.active;
     } else {
-      --nodes_[node].active;
+      --here.active;
     }
+    here.lowestActive = lowestActiveIn(here);
   }
 }
 
@@ -98,73 +115,98 @@ void BoxTree::findContaining(Vec2 p,
   }
 }
 
-struct BoxTree::Search {
-  Vec2 p;
-  size_t count;
-  const std::function<double(size_t)>& distance;
-  std::vector<std::pair<double, size_t>> best;  // sorted, nearest first
+namespace {
+
+// The items kept so far, nearest first.
+class Nearest {
+ public:
+  explicit Nearest(size_t count) : count_(count) {}
 
   bool full() const {
-    return best.size() == count;
+    return best_.size() == count_;
+  }
+  // Whether nothing at that distance, numbered from `lowest` on, would be
+  // kept.
+  bool beaten(double d, size_t lowest) const {
+    return full() && (d > best_.back().first || (d == best_.back().first &&
+                                                 lowest > best_.back().second));
   }
   void offer(double d, size_t item) {
     std::pair candidate(d, item);
-    if (full() && !(candidate < best.back())) {
+    if (full() && !(candidate < best_.back())) {
       return;
     }
     if (full()) {
-      best.pop_back();
+      best_.pop_back();
     }
-    best.insert(std::upper_bound(best.begin(), best.end(), candidate),
-                candidate);
+    best_.insert(std::upper_bound(best_.begin(), best_.end(), candidate),
+                 candidate);
+  }
+  std::vector<size_t> items() const {
+    std::vector<size_t> items;
+    for (const auto& entry : best_) {
+      items.push_back(entry.second);
+    }
+    return items;
+  }
+
+ private:
+  size_t count_;
+  std::vector<std::pair<double, size_t>> best_;  // sorted
+};
+
+// A branch still to look into, by the distance of its box and its lowest
+// switched-on number: the nearest first.
+struct Branch {
+  double distance;
+  uint32_t lowest;
+  int32_t node;
+
+  bool operator>(const Branch& other) const {
+    return std::tie(distance, lowest, node) >
+           std::tie(other.distance, other.lowest, other.node);
   }
 };
 
-void BoxTree::search(int32_t index, Search& state) const {
-  const Node& node = nodes_[index];
-  if (node.active == 0) {
-    return;
-  }
-  if (state.full() && node.box.distanceTo(state.p) > state.best.back().first) {
-    return;
-  }
-  if (node.left < 0) {
-    for (uint32_t i = node.first; i < node.first + node.count; ++i) {
-      uint32_t item = order_[i];
-      if (!active_[item]) {
-        continue;
-      }
-      if (state.full() &&
-          boxes_[item].distanceTo(state.p) > state.best.back().first) {
-        continue;
-      }
-      state.offer(state.distance(item), item);
-    }
-    return;
-  }
-  double toLeft = nodes_[node.left].box.distanceTo(state.p);
-  double toRight = nodes_[node.right].box.distanceTo(state.p);
-  if (toLeft <= toRight) {
-    search(node.left, state);
-    search(node.right, state);
-  } else {
-    search(node.right, state);
-    search(node.left, state);
-  }
-}
+}  // namespace
 
+// Branches are taken nearest box first (best first, not depth first): a
+// query at the centre of a ring of items, next to items of its own, finds
+// its own before it looks into the ring. Once the nearest branch left is
+// beaten, so is every other.
 std::vector<size_t> BoxTree::nearest(
     Vec2 p, size_t count, const std::function<double(size_t)>& distance) const {
-  std::vector<size_t> items;
-  if (nodes_.empty() || count == 0) {
-    return items;
+  Nearest kept(count);
+  if (nodes_.empty() || count == 0 || nodes_[0].active == 0) {
+    return {};
   }
-  Search state{p, count, distance, {}};
-  search(0, state);
-  for (const auto& entry : state.best) {
-    items.push_back(entry.second);
+  std::priority_queue<Branch, std::vector<Branch>, std::greater<>> pending;
+  pending.push({nodes_[0].box.distanceTo(p), nodes_[0].lowestActive, 0});
+  while (!pending.empty()) {
+    Branch next = pending.top();
+    pending.pop();
+    if (kept.beaten(next.distance, next.lowest)) {
+      break;
+    }
+    const Node& node = nodes_[next.node];
+    if (node.left < 0) {
+      for (uint32_t i = node.first; i < node.first + node.count; ++i) {
+        uint32_t item = order_[i];
+        if (active_[item] && !kept.beaten(boxes_[item].distanceTo(p), item)) {
+          kept.offer(distance(item), item);
+        }
+      }
+      continue;
+    }
+    for (int32_t child : {node.left, node.right}) {
+      const Node& branch = nodes_[child];
+      double away = branch.box.distanceTo(p);
+      if (branch.active > 0 && !kept.beaten(away, branch.lowestActive)) {
+        pending.push({away, branch.lowestActive, child});
+      }
+    }
   }
-  return items;
+  return kept.items();
 }
 
 }  // namespace dxfprep

@@ -13,8 +13,10 @@ namespace dxfprep {
 // are numbered as the boxes were given; all start switched off.
 class BoxTree {
  public:
-  explicit BoxTree(const std::vector<Box>& boxes);
+  // Built in O(n log n).
+  explicit BoxTree(std::vector<Box> boxes);
 
+  // O(log n).
   void setActive(size_t item, bool active);
 
   // Every item, switched on or not, whose box holds the point.
@@ -23,6 +25,11 @@ class BoxTree {
   // Up to `count` switched-on items nearest to the point, nearest first and
   // of equal distances the lowest number first. `distance` gives an item's
   // distance from the point and must never be less than that of its box.
+  // A branch is passed over when its box lies further than the last item
+  // kept, or as far and its lowest switched-on number is higher, so that
+  // items at equal distances cost no more than others: O(log n) a query
+  // for boxes in general position; a query from the centre of a ring of
+  // items with none nearer looks at the whole ring.
   std::vector<size_t> nearest(
       Vec2 p, size_t count,
       const std::function<double(size_t)>& distance) const;
@@ -36,14 +43,13 @@ class BoxTree {
     int32_t right = -1;
     int32_t parent = -1;
     uint32_t active = 0;
+    uint32_t lowestActive = noItem;  // the lowest switched-on number
   };
-  struct Search;
-
+  static constexpr uint32_t noItem = UINT32_MAX;
   int32_t build(uint32_t first, uint32_t count, int32_t parent);
-  void search(int32_t node, Search& state) const;
+  uint32_t lowestActiveIn(const Node& node) const;
 
   std::vector<Box> boxes_;
-  std::vector<Vec2> centres_;
   std::vector<uint32_t> order_;
   std::vector<int32_t> leafOf_;
   std::vector<bool> active_;
