@@ -22,6 +22,13 @@ class BoxTree {
   // Every item, switched on or not, whose box holds the point.
   void findContaining(Vec2 p, const std::function<void(size_t)>& found) const;
 
+  // Every item, switched on or not, whose box holds the inner box and
+  // touches none of its sides; in the same order as findContaining finds
+  // them. A branch of boxes that do not hold it, however many lie at one
+  // place, is passed over whole.
+  void findEnclosing(const Box& inner,
+                     const std::function<void(size_t)>& found) const;
+
   // Up to `count` switched-on items nearest to the point, nearest first and
   // of equal distances the lowest number first. `distance` gives an item's
   // distance from the point and must never be less than that of its box.

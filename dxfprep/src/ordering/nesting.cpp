@@ -1,5 +1,7 @@
 #include "ordering/nesting.h"
 
+#include <utility>
+
 #include "ordering/box_tree.h"
 #include "ordering/path_crossing.h"
 
@@ -41,7 +43,7 @@ Nesting findNesting(const std::vector<Contour>& contours) {
   for (uint32_t i : closedOnes) {
     closedBoxes.push_back(boxes[i]);
   }
-  BoxTree tree(closedBoxes);
+  BoxTree tree(std::move(closedBoxes));
 
   Nesting nesting;
   nesting.around.resize(contours.size());
@@ -51,11 +53,11 @@ Nesting findNesting(const std::vector<Contour>& contours) {
       continue;
     }
     Vec2 probe = path.vertices.front().point;
-    tree.findContaining(probe, [&](size_t found) {
+    // Only a box around the contour's own can hold it: a box that holds
+    // the probe but not the whole contour is no candidate, and nor are the
+    // many boxes of contours drawn one over another.
+    tree.findEnclosing(boxes[inner], [&](size_t found) {
       uint32_t outer = closedOnes[found];
-      if (outer == inner || !boxes[inner].strictlyInside(boxes[outer])) {
-        return;
-      }
       const Path& outline = pathOf(outer);
       if (insidePath(probe, outline) && !pathsMeet(outline, path)) {
         nesting.around[inner].push_back(outer);

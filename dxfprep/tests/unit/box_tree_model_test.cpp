@@ -140,4 +140,43 @@ TEST(BoxTreeModel, NearestItemsAreThoseOfAPlainLook) {
   }
 }
 
+// The boxes around a box: those around it with no side in common, in the
+// order in which findContaining meets them, also where one box is drawn
+// many times over.
+TEST(BoxTreeModel, EnclosingBoxesAreThoseOfAPlainLook) {
+  std::mt19937_64 random(5);
+  auto uniform = [&](double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random);
+  };
+  std::vector<Box> boxes;
+  for (int k = 0; k < 300; ++k) {
+    Box box = pointBox({uniform(0, 50), uniform(0, 50)});
+    box.add(Vec2{box.minX + uniform(0, 40), box.minY + uniform(0, 40)});
+    boxes.push_back(box);
+  }
+  for (int k = 0; k < 100; ++k) {  // one box drawn many times over
+    boxes.push_back(boxes[7]);
+  }
+  BoxTree tree(boxes);
+  for (const Box& inner : boxes) {
+    std::vector<size_t> found;
+    tree.findEnclosing(inner, [&](size_t item) { found.push_back(item); });
+    std::vector<size_t> model;
+    tree.findContaining({inner.minX, inner.minY}, [&](size_t item) {
+      if (inner.strictlyInside(boxes[item])) {
+        model.push_back(item);
+      }
+    });
+    ASSERT_EQ(found, model);
+    std::vector<size_t> all;
+    for (size_t item = 0; item < boxes.size(); ++item) {
+      if (inner.strictlyInside(boxes[item])) {
+        all.push_back(item);
+      }
+    }
+    std::sort(found.begin(), found.end());
+    ASSERT_EQ(found, all);
+  }
+}
+
 }  // namespace
