@@ -106,8 +106,8 @@ void run(const CommandLine& commandLine, const std::string& inputName,
   std::optional<OrderSummary> order;
   if (commandLine.order) {
     order = writeInOrder(
-        drawing.shapes(),
-        {.join = commandLine.join, .anyStart = commandLine.anyStart}, writer);
+        drawing, {.join = commandLine.join, .anyStart = commandLine.anyStart},
+        writer);
   }
   writer.end();
   outcome.records = writer.records();

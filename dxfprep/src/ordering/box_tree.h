@@ -16,6 +16,10 @@ class BoxTree {
   // Built in O(n log n).
   explicit BoxTree(std::vector<Box> boxes);
 
+  const Box& box(size_t item) const {
+    return boxes_[item];
+  }
+
   // O(log n).
   void setActive(size_t item, bool active);
 
