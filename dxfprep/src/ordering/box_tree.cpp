@@ -6,14 +6,9 @@
 #include <utility>
 
 namespace dxfprep {
-namespace {
-
-constexpr uint32_t leafSize = 8;
-
-}  // namespace
-
-BoxTree::BoxTree(std::vector<Box> boxes)
-    : boxes_(std::move(boxes)),
+BoxTree::BoxTree(std::vector<Box> boxes, uint32_t leafSize)
+    : leafSize_(leafSize),
+      boxes_(std::move(boxes)),
       order_(boxes_.size()),
       leafOf_(boxes_.size(), -1),
       active_(boxes_.size(), false) {
@@ -38,7 +33,7 @@ int32_t BoxTree::build(uint32_t first, uint32_t count, int32_t parent) {
   nodes_[index].first = first;
   nodes_[index].count = count;
   nodes_[index].parent = parent;
-  if (count <= leafSize) {
+  if (count <= leafSize_) {
     for (uint32_t i = first; i < first + count; ++i) {
       leafOf_[order_[i]] = index;
     }

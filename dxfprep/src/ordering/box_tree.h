@@ -13,8 +13,11 @@ namespace dxfprep {
 // are numbered as the boxes were given; all start switched off.
 class BoxTree {
  public:
-  // Built in O(n log n).
-  explicit BoxTree(std::vector<Box> boxes);
+  // Built in O(n log n), with up to `leafSize` boxes a leaf. Larger leaves
+  // take less memory; the order in which findContaining meets the boxes
+  // depends on it, the nearest items do not.
+  static constexpr uint32_t smallLeaves = 8;
+  explicit BoxTree(std::vector<Box> boxes, uint32_t leafSize = smallLeaves);
 
   const Box& box(size_t item) const {
     return boxes_[item];
@@ -60,6 +63,7 @@ class BoxTree {
   int32_t build(uint32_t first, uint32_t count, int32_t parent);
   uint32_t lowestActiveIn(const Node& node) const;
 
+  uint32_t leafSize_;
   std::vector<Box> boxes_;
   std::vector<uint32_t> order_;
   std::vector<int32_t> leafOf_;

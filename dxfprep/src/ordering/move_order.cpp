@@ -58,7 +58,8 @@ NearestOrder::NearestOrder(const Contours& contours, const Nesting& nesting,
     }
   }
   firstTarget_.push_back(targets_.size());
-  tree_.emplace(std::move(boxes));
+  // Leaves of many targets keep the tree small beside the targets.
+  tree_.emplace(std::move(boxes), 32);
 }
 
 Vec2 NearestOrder::pointOf(const Target& target) const {
