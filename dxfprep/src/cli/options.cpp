@@ -46,6 +46,9 @@ const char* const usage =
     "                     point nearest to where the last contour ended\n"
     "  --join D           with --order, join ends up to D apart, in the\n"
     "                     units of the output (default 0.00001)\n"
+    "  --max-order-segments N  with --order, refuse a drawing of more than\n"
+    "                     N segments, each line, arc and circle one and a\n"
+    "                     polyline one a segment (default 5000000)\n"
     "\n"
     "Outputs:\n"
     "  -o FOLDER          write FOLDER/NAME.dat for each INPUT NAME.dxf\n"
@@ -135,6 +138,7 @@ class Parser {
   size_t i_ = 0;
   CommandLine commandLine_;
   bool joinGiven_ = false;
+  bool orderBoundGiven_ = false;
   bool stop_ = false;  // --help or --version
   std::string error_;
 };
@@ -243,6 +247,18 @@ bool Parser::option(const std::string& argument) {
                   *text + "'");
     }
     c.maxEntities = *count;
+  } else if (isOption(argument, "--max-order-segments")) {
+    std::optional<std::string> text = value("--max-order-segments");
+    if (!text) {
+      return false;
+    }
+    std::optional<long long> count = parseCount(*text);
+    if (!count) {
+      return fail("--max-order-segments needs a positive whole number, not '" +
+                  *text + "'");
+    }
+    c.maxOrderSegments = *count;
+    orderBoundGiven_ = true;
   } else if (argument == "--order" || argument == "--order=any-start") {
     c.order = true;
     c.anyStart = argument != "--order";
@@ -289,6 +305,9 @@ ParseResult Parser::check(std::vector<std::string> files) {
   CommandLine& c = commandLine_;
   if (joinGiven_ && !c.order) {
     return {std::nullopt, "--join works only with --order"};
+  }
+  if (orderBoundGiven_ && !c.order) {
+    return {std::nullopt, "--max-order-segments works only with --order"};
   }
   if (c.action == CommandLine::Action::listLayers) {
     if (files.size() != 1 || !c.outputFolder.empty()) {

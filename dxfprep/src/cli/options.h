@@ -25,6 +25,9 @@ struct CommandLine {
   bool order = false;
   bool anyStart = false;
   double join = 1e-5;
+  // The segments --order holds at most: some 300 bytes each where every
+  // line is a contour of its own, so about 1.5 GB.
+  long long maxOrderSegments = 5'000'000;
   SelectionOptions selection;
   double scale = 1;
   std::optional<Units> units;

@@ -97,13 +97,21 @@ void run(const CommandLine& commandLine, const std::string& inputName,
   Report report;
   writer.begin();
   // Ordering needs the whole drawing; without it each entity is written
-  // as soon as it is made.
-  ShapeCollector drawing;
+  // as soon as it is made. A drawing too large to order is read to the end
+  // all the same, holding no more than the bound, so that the message can
+  // say how large it is.
+  ShapeCollector drawing(commandLine.maxOrderSegments);
   ShapeSink& sink =
       commandLine.order ? static_cast<ShapeSink&>(drawing) : writer;
   DrawingFacts facts =
       prepareDrawing(lines, sink, report, prepareOptions(commandLine));
   std::optional<OrderSummary> order;
+  if (!drawing.complete()) {
+    throw DxfError("the drawing has " + std::to_string(drawing.segments()) +
+                   " segments to order, more than " +
+                   std::to_string(commandLine.maxOrderSegments) +
+                   " (--max-order-segments)");
+  }
   if (commandLine.order) {
     order = writeInOrder(
         drawing, {.join = commandLine.join, .anyStart = commandLine.anyStart},
