@@ -32,9 +32,29 @@ for ellipse in "1e7 1 3e-9" "1e7 1e7 3e-9" "5e9 1 1e-6" "5e9 5e9 1e-6"; do
   measure "ellipse at $1, axis $2, tol $3" \
     "$prep" --tolerance "$3" "$work/ellipse.dxf" "$work/out.dxf"
 done
+$make fan 20000 "$work/fan.dxf"
+measure "--order: 20,000 lines sharing an end" \
+  "$prep" --order "$work/fan.dxf" "$work/out.dxf"
+for pile in "line 200 100 0" "line 1000 1000 0" "line 1000 1000 2" \
+  "circle 300 300 0"; do
+  set -- $pile
+  $make pile "$1" "$2" "$3" "$4" "$work/pile.dxf"
+  measure "--order: $2 x $3 ${1}s, spacing $4" \
+    "$prep" --order "$work/pile.dxf" "$work/out.dxf"
+done
 rm -f "$work/long.fifo"
 mkfifo "$work/long.fifo"
 $make long-line 2147483648 - > "$work/long.fifo" 2> /dev/null &
 measure "2 GiB line without a line feed" "$prep" "$work/long.fifo" "$work/out.dxf"
 wait
+$make fan 20000 "$work/fan.dxf"
+measure "--order: 20,000 lines sharing an end" \
+  "$prep" --order "$work/fan.dxf" "$work/out.dxf"
+for pile in "line 200 100 0" "line 1000 1000 0" "line 1000 1000 2" \
+  "circle 300 300 0"; do
+  set -- $pile
+  $make pile "$1" "$2" "$3" "$4" "$work/pile.dxf"
+  measure "--order: $2 x $3 ${1}s, spacing $4" \
+    "$prep" --order "$work/pile.dxf" "$work/out.dxf"
+done
 rm -f "$work/long.fifo" "$work/out.dxf"
