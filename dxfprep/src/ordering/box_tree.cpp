@@ -1,8 +1,6 @@
 #include "ordering/box_tree.h"
 
 #include <algorithm>
-#include <queue>
-#include <tuple>
 #include <utility>
 
 namespace dxfprep {
@@ -12,22 +10,28 @@ BoxTree::BoxTree(std::vector<Box> boxes, uint32_t leafSize)
       order_(boxes_.size()),
       leafOf_(boxes_.size(), -1),
       active_(boxes_.size(), false) {
+  // The centres are needed only here. Leaves of a split hold at least
+  // half a leaf, which bounds the nodes.
+  std::vector<Vec2> centres(boxes_.size());
   for (uint32_t i = 0; i < order_.size(); ++i) {
     order_[i] = i;
+    centres[i] = boxes_[i].centre();
   }
+  nodes_.reserve(4 * boxes_.size() / (leafSize_ + 1) + 2);
   if (!boxes_.empty()) {
-    build(0, static_cast<uint32_t>(order_.size()), -1);
+    build(0, static_cast<uint32_t>(order_.size()), -1, centres);
   }
 }
 
-int32_t BoxTree::build(uint32_t first, uint32_t count, int32_t parent) {
+int32_t BoxTree::build(uint32_t first, uint32_t count, int32_t parent,
+                       const std::vector<Vec2>& centres) {
   int32_t index = static_cast<int32_t>(nodes_.size());
   nodes_.push_back({});
   Box box;
-  Box centres;
+  Box spread;  // of the centres
   for (uint32_t i = first; i < first + count; ++i) {
     box.add(boxes_[order_[i]]);
-    centres.add(boxes_[order_[i]].centre());
+    spread.add(centres[order_[i]]);
   }
   nodes_[index].box = box;
   nodes_[index].first = first;
@@ -39,17 +43,16 @@ int32_t BoxTree::build(uint32_t first, uint32_t count, int32_t parent) {
     }
     return index;
   }
-  bool alongX = centres.maxX - centres.minX >= centres.maxY - centres.minY;
+  bool alongX = spread.maxX - spread.minX >= spread.maxY - spread.minY;
   auto key = [&](uint32_t item) {
-    Vec2 centre = boxes_[item].centre();
-    return std::pair(alongX ? centre.x : centre.y, item);
+    return std::pair(alongX ? centres[item].x : centres[item].y, item);
   };
   uint32_t half = count / 2;
   auto begin = order_.begin() + first;
   std::nth_element(begin, begin + half, begin + count,
                    [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
-  int32_t left = build(first, half, index);
-  int32_t right = build(first + half, count - half, index);
+  int32_t left = build(first, half, index, centres);
+  int32_t right = build(first + half, count - half, index, centres);
   nodes_[index].left = left;
   nodes_[index].right = right;
   return index;
@@ -135,12 +138,10 @@ void BoxTree::findEnclosing(const Box& inner,
   }
 }
 
-namespace {
-
 // The items kept so far, nearest first.
-class Nearest {
+class BoxTree::Kept {
  public:
-  explicit Nearest(size_t count) : count_(count) {}
+  explicit Kept(size_t count) : count_(count) {}
 
   bool full() const {
     return best_.size() == count_;
@@ -175,58 +176,124 @@ class Nearest {
   std::vector<std::pair<double, size_t>> best_;  // sorted
 };
 
-// A branch still to look into, by the distance of its box and its lowest
-// switched-on number: the nearest first.
-struct Branch {
-  double distance;
-  uint32_t lowest;
-  int32_t node;
-
-  bool operator>(const Branch& other) const {
-    return std::tie(distance, lowest, node) >
-           std::tie(other.distance, other.lowest, other.node);
+void BoxTree::offerLeaf(const Node& node, Vec2 p, Kept& kept,
+                        const std::function<double(size_t)>& distance) const {
+  for (uint32_t i = node.first; i < node.first + node.count; ++i) {
+    uint32_t item = order_[i];
+    if (active_[item] &&
+        !(kept.full() && kept.beaten(boxes_[item].distanceTo(p), item))) {
+      kept.offer(distance(item), item);
+    }
   }
-};
+}
 
-}  // namespace
+// Depth first, the nearer half first: the cheapest search where the nearest
+// items lie down the first way taken. False once it has taken `budget`
+// branches.
+bool BoxTree::depthFirst(int32_t index, Vec2 p, Kept& kept,
+                         const std::function<double(size_t)>& distance,
+                         long& budget) const {
+  if (--budget < 0) {
+    return false;
+  }
+  const Node& node = nodes_[index];
+  if (node.left < 0) {
+    offerLeaf(node, p, kept, distance);
+    return true;
+  }
+  Branch left{nodes_[node.left].box.distanceTo(p),
+              nodes_[node.left].lowestActive, node.left};
+  Branch right{nodes_[node.right].box.distanceTo(p),
+               nodes_[node.right].lowestActive, node.right};
+  if (right < left) {
+    std::swap(left, right);
+  }
+  for (const Branch& half : {left, right}) {
+    if (nodes_[half.node].active > 0 &&
+        !kept.beaten(half.distance, half.lowest) &&
+        !depthFirst(half.node, p, kept, distance, budget)) {
+      return false;
+    }
+  }
+  return true;
+}
 
-// Branches are taken nearest box first (best first, not depth first): a
-// query at the centre of a ring of items, next to items of its own, finds
-// its own before it looks into the ring. Once the nearest branch left is
-// beaten, so is every other.
+// Best first: the branches in order of the distance of their boxes, so
+// that a query at the centre of a ring of items, next to items of its own,
+// finds its own before it looks further into the ring than one way down.
+// From each branch taken the way goes on down its nearer half, the other
+// half left waiting; once the nearest branch left waiting is beaten, so is
+// every other.
+void BoxTree::bestFirst(Vec2 p, Kept& kept,
+                        const std::function<double(size_t)>& distance) const {
+  std::vector<Branch>& waiting = waiting_;
+  waiting.clear();
+  auto branchAt = [&](int32_t index) {
+    const Node& node = nodes_[index];
+    return Branch{node.box.distanceTo(p), node.lowestActive, index};
+  };
+  Branch here = branchAt(0);
+  bool goingDown = true;  // `here` is the nearer half just reached
+  while (true) {
+    if (!goingDown) {
+      if (waiting.empty()) {
+        break;
+      }
+      std::pop_heap(waiting.begin(), waiting.end(), std::greater<>());
+      here = waiting.back();
+      waiting.pop_back();
+    }
+    goingDown = false;
+    // A way down is taken only where it is not beaten, and nothing is kept
+    // before it is looked into: a beaten branch is one that waited, the
+    // nearest of those still waiting.
+    if (kept.beaten(here.distance, here.lowest)) {
+      break;
+    }
+    const Node& node = nodes_[here.node];
+    if (node.left < 0) {
+      offerLeaf(node, p, kept, distance);
+      continue;
+    }
+    Branch left = branchAt(node.left);
+    Branch right = branchAt(node.right);
+    if (right < left) {
+      std::swap(left, right);
+    }
+    for (const Branch& half : {left, right}) {
+      if (nodes_[half.node].active == 0 ||
+          kept.beaten(half.distance, half.lowest)) {
+        continue;
+      }
+      if (!goingDown) {
+        here = half;
+        goingDown = true;
+      } else {
+        waiting.push_back(half);
+        std::push_heap(waiting.begin(), waiting.end(), std::greater<>());
+      }
+    }
+  }
+}
+
+// Depth first while that stays cheap; where it does not, as from the
+// centre of a ring of items, best first from the start. Both find the same
+// items, so the bound on the first search changes only the time:
+// O(log n) a query either way for items in general position.
 std::vector<size_t> BoxTree::nearest(
     Vec2 p, size_t count, const std::function<double(size_t)>& distance) const {
-  Nearest kept(count);
   if (nodes_.empty() || count == 0 || nodes_[0].active == 0) {
     return {};
   }
-  std::priority_queue<Branch, std::vector<Branch>, std::greater<>> pending;
-  pending.push({nodes_[0].box.distanceTo(p), nodes_[0].lowestActive, 0});
-  while (!pending.empty()) {
-    Branch next = pending.top();
-    pending.pop();
-    if (kept.beaten(next.distance, next.lowest)) {
-      break;
-    }
-    const Node& node = nodes_[next.node];
-    if (node.left < 0) {
-      for (uint32_t i = node.first; i < node.first + node.count; ++i) {
-        uint32_t item = order_[i];
-        if (active_[item] && !kept.beaten(boxes_[item].distanceTo(p), item)) {
-          kept.offer(distance(item), item);
-        }
-      }
-      continue;
-    }
-    for (int32_t child : {node.left, node.right}) {
-      const Node& branch = nodes_[child];
-      double away = branch.box.distanceTo(p);
-      if (branch.active > 0 && !kept.beaten(away, branch.lowestActive)) {
-        pending.push({away, branch.lowestActive, child});
-      }
-    }
+  constexpr long depthFirstBranches = 64;
+  Kept kept(count);
+  long budget = depthFirstBranches;
+  if (depthFirst(0, p, kept, distance, budget)) {
+    return kept.items();
   }
-  return kept.items();
+  Kept anew(count);
+  bestFirst(p, anew, distance);
+  return anew.items();
 }
 
 }  // namespace dxfprep

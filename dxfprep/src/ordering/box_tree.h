@@ -60,7 +60,34 @@ class BoxTree {
     uint32_t lowestActive = noItem;  // the lowest switched-on number
   };
   static constexpr uint32_t noItem = UINT32_MAX;
-  int32_t build(uint32_t first, uint32_t count, int32_t parent);
+  // A branch still to look into, by the distance of its box and its lowest
+  // switched-on number: the nearest first.
+  struct Branch {
+    double distance;
+    uint32_t lowest;
+    int32_t node;
+
+    bool operator>(const Branch& other) const {
+      if (distance != other.distance) {
+        return distance > other.distance;
+      }
+      return lowest != other.lowest ? lowest > other.lowest : node > other.node;
+    }
+    bool operator<(const Branch& other) const {
+      return other > *this;
+    }
+  };
+  class Kept;
+
+  int32_t build(uint32_t first, uint32_t count, int32_t parent,
+                const std::vector<Vec2>& centres);
+  void offerLeaf(const Node& node, Vec2 p, Kept& kept,
+                 const std::function<double(size_t)>& distance) const;
+  bool depthFirst(int32_t index, Vec2 p, Kept& kept,
+                  const std::function<double(size_t)>& distance,
+                  long& budget) const;
+  void bestFirst(Vec2 p, Kept& kept,
+                 const std::function<double(size_t)>& distance) const;
   uint32_t lowestActiveIn(const Node& node) const;
 
   uint32_t leafSize_;
@@ -69,6 +96,9 @@ class BoxTree {
   std::vector<int32_t> leafOf_;
   std::vector<bool> active_;
   std::vector<Node> nodes_;
+  // The branches a search leaves waiting, kept from one search to the next
+  // so that each does not make its own.
+  mutable std::vector<Branch> waiting_;
 };
 
 }  // namespace dxfprep

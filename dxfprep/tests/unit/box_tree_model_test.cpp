@@ -88,7 +88,18 @@ std::vector<Layout> layouts() {
       lattice.boxes.push_back(pointBox({double(x), double(y)}));
     }
   }
-  cases = {scattered, piled, lattice};
+  // A ring of many items around a few of its own at the centre: a search
+  // that looks into the ring first would take every one of them.
+  Layout ring{"ring", {}, {{0, 0}, {0.5, 0}, {100, 0}}};
+  for (int k = 0; k < 5000; ++k) {
+    double angle = k * (2 * dxfprep::pi / 5000);
+    ring.boxes.push_back(
+        pointBox({100 * std::cos(angle), 100 * std::sin(angle)}));
+    if (k % 1000 == 0) {
+      ring.boxes.push_back(pointBox({0, 0}));
+    }
+  }
+  cases = {scattered, piled, lattice, ring};
   for (Layout& layout : cases) {
     for (int k = 0; k < 20; ++k) {
       layout.queries.push_back({uniform(-10, 110), uniform(-10, 110)});
