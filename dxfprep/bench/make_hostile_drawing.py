@@ -26,7 +26,13 @@
   make_hostile_drawing.py mesh ROWS COLUMNS OUT
       a polygon mesh POLYLINE of ROWS x COLUMNS (groups 71, 72) that holds
       four vertices.
+  make_hostile_drawing.py fan COUNT OUT.dxf
+      COUNT LINEs from the origin out to a circle of radius 100.
+  make_hostile_drawing.py pile line|circle COLUMNS ROWS SPACING OUT.dxf
+      a block of one LINE or CIRCLE inserted as an array of COLUMNS x ROWS
+      copies SPACING apart (0: all at one place).
 """
+import math
 import random
 import sys
 
@@ -118,6 +124,28 @@ def mesh(rows, columns):
             pairs((0, "SEQEND"), (0, "ENDSEC"), (0, "EOF")))
 
 
+def fan(count):
+    text = pairs((0, "SECTION"), (2, "ENTITIES"))
+    for k in range(count):
+        angle = 2 * math.pi * k / count
+        text += pairs((0, "LINE"), (10, 0), (20, 0),
+                      (11, repr(100 * math.cos(angle))),
+                      (21, repr(100 * math.sin(angle))))
+    return text + pairs((0, "ENDSEC"), (0, "EOF"))
+
+
+def pile(kind, columns, rows, spacing):
+    entity = (pairs((0, "LINE"), (10, 0), (20, 0), (11, 1), (21, 0.5))
+              if kind == "line" else
+              pairs((0, "CIRCLE"), (10, 0), (20, 0), (40, 0.25)))
+    return (pairs((0, "SECTION"), (2, "BLOCKS"), (0, "BLOCK"), (2, "B"),
+                  (10, 0), (20, 0)) + entity +
+            pairs((0, "ENDBLK"), (0, "ENDSEC"), (0, "SECTION"),
+                  (2, "ENTITIES"), (0, "INSERT"), (2, "B"), (10, 0), (20, 0),
+                  (70, columns), (71, rows), (44, spacing), (45, spacing),
+                  (0, "ENDSEC"), (0, "EOF")))
+
+
 def main():
     kind, *values, out = sys.argv[1:]
     with (sys.stdout if out == "-" else open(out, "w")) as file:
@@ -125,6 +153,11 @@ def main():
             file.write(nested(int(values[0]), int(values[1])))
         elif kind == "ellipse":
             file.write(ellipse(values[0], values[1]))
+        elif kind == "fan":
+            file.write(fan(int(values[0])))
+        elif kind == "pile":
+            file.write(pile(values[0], int(values[1]), int(values[2]),
+                            values[3]))
         elif kind == "long-line":
             file.write("  0\n")
             chunk = "x" * (1 << 20)

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 #include "dxf/input_file.h"
 #include "dxf/line_reader.h"
@@ -26,14 +27,13 @@ double seconds(const std::function<void()>& step) {
   return taken.count();
 }
 
-double movesOf(const std::vector<dxfprep::Contour>& contours,
+double movesOf(const dxfprep::Contours& contours,
                const std::vector<dxfprep::Visit>& visits) {
   dxfprep::Vec2 head;
   double total = 0;
   for (const dxfprep::Visit& visit : visits) {
-    const dxfprep::Contour& contour = contours[visit.contour];
-    total += length(dxfprep::entryOf(contour, visit) - head);
-    head = dxfprep::exitOf(contour, visit);
+    total += length(dxfprep::entryOf(contours, visit) - head);
+    head = dxfprep::exitOf(contours, visit);
   }
   return total;
 }
@@ -51,16 +51,18 @@ int main(int argc, char** argv) {
   dxfprep::Report report;
   double reading =
       seconds([&] { dxfprep::prepareDrawing(lines, drawing, report, {}); });
-  const std::vector<dxfprep::DrawnShape>& shapes = drawing.shapes();
+  const dxfprep::ShapeCollector& shapes = drawing;
   std::vector<size_t> all(shapes.size());
   for (size_t i = 0; i < all.size(); ++i) {
     all[i] = i;
   }
 
-  std::vector<dxfprep::Contour> contours;
-  double join = dxfprep::OrderOptions().join;  // as --order joins by default
-  double joining =
-      seconds([&] { contours = dxfprep::joinIntoContours(shapes, all, join); });
+  std::optional<dxfprep::Contours> joined;
+  double joining = seconds([&] {
+    joined.emplace(
+        dxfprep::joinIntoContours(shapes, all, dxfprep::OrderOptions().join));
+  });
+  const dxfprep::Contours& contours = *joined;
   dxfprep::Nesting nesting;
   double nestingTime =
       seconds([&] { nesting = dxfprep::findNesting(contours); });

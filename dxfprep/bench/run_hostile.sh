@@ -107,6 +107,16 @@ measure "mesh of 2^32 x 2^32, four vertices" "$work/out.dxf" \
 measure "--list-layers, line to 1.5e308" "$work/none" \
   "$prep" --list-layers "$work/far-line.dxf"
 
+$make fan 20000 "$work/fan.dxf"
+measure "--order: 20,000 lines sharing an end" \
+  "$prep" --order "$work/fan.dxf" "$work/out.dxf"
+for pile in "line 200 100 0" "line 1000 1000 0" "line 1000 1000 2" \
+  "circle 300 300 0"; do
+  set -- $pile
+  $make pile "$1" "$2" "$3" "$4" "$work/pile.dxf"
+  measure "--order: $2 x $3 ${1}s, spacing $4" \
+    "$prep" --order "$work/pile.dxf" "$work/out.dxf"
+done
 rm -f "$work/long.fifo"
 mkfifo "$work/long.fifo"
 $make long-line 2147483648 - > "$work/long.fifo" 2> /dev/null &
@@ -114,3 +124,14 @@ measure "2 GiB line without a line feed" "$work/out.dxf" \
   "$prep" "$work/long.fifo" "$work/out.dxf"
 wait
 rm -f "$work/long.fifo"
+$make fan 20000 "$work/fan.dxf"
+measure "--order: 20,000 lines sharing an end" \
+  "$prep" --order "$work/fan.dxf" "$work/out.dxf"
+for pile in "line 200 100 0" "line 1000 1000 0" "line 1000 1000 2" \
+  "circle 300 300 0"; do
+  set -- $pile
+  $make pile "$1" "$2" "$3" "$4" "$work/pile.dxf"
+  measure "--order: $2 x $3 ${1}s, spacing $4" \
+    "$prep" --order "$work/pile.dxf" "$work/out.dxf"
+done
+rm -f "$work/long.fifo" "$work/out.dxf"

@@ -349,6 +349,21 @@ const Option options[] = {
        parse.joinGiven = true;
        return {};
      }},
+    {nullptr, nullptr, "--max-order-segments", "N", OptionValue::required,
+     "with --order, refuse a drawing of more than\n"
+     "N segments, each line, arc and circle one and a\n"
+     "polyline one a segment (default 5000000)",
+     [](ParseState& parse,
+        const std::optional<std::string>& value) -> UsageProblem {
+       std::optional<long long> count = parseCount(*value);
+       if (!count) {
+         return "--max-order-segments needs a positive whole number, not '" +
+                *value + "'";
+       }
+       parse.commandLine.maxOrderSegments = *count;
+       parse.orderBoundGiven = true;
+       return {};
+     }},
     {nullptr, nullptr, "--keep-doubles", nullptr, OptionValue::none,
      "keep what is drawn twice; by default every stretch\n"
      "is cut once: a line, arc or circle within the join\n"

@@ -14,6 +14,7 @@ namespace dxfprep {
 struct ParseState {
   CommandLine commandLine;
   bool joinGiven = false;
+  bool orderBoundGiven = false;
   bool stop = false;  // --help or --version: nothing after it is read
 };
 

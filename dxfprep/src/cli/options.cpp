@@ -97,6 +97,9 @@ ParseResult Parser::check(std::vector<std::string> files) {
   if (parse_.joinGiven && !c.order) {
     return {std::nullopt, "--join works only with --order"};
   }
+  if (parse_.orderBoundGiven && !c.order) {
+    return {std::nullopt, "--max-order-segments works only with --order"};
+  }
   if (c.action == CommandLine::Action::listLayers) {
     if (files.size() != 1 || !c.outputFolder.empty()) {
       return {std::nullopt, "--list-layers takes one input and no output"};

@@ -32,6 +32,9 @@ struct CommandLine {
   OrderOptions ordering;  // with --order
   // Linework drawn twice is kept, not removed before the output.
   bool keepDoubles = false;
+  // The segments --order holds at most: some 300 bytes each where every
+  // line is a contour of its own, so about 1.5 GB.
+  long long maxOrderSegments = 5'000'000;
 };
 
 // Parses the arguments after the program name; a usage error is returned

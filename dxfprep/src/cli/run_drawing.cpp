@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <limits>
 
 #include "base/counts_in_words.h"
 #include "base/dxf_error.h"
@@ -237,7 +238,11 @@ PreparedDrawing prepareAndWrite(const CommandLine& commandLine,
   // written as soon as it is made.
   bool collected =
       commandLine.order || commandLine.origin != CommandLine::Origin::asDrawn;
-  ShapeCollector drawing;
+  // A drawing too large to order is read to the end all the same, holding
+  // no more than the bound, so that the message can say how large it is.
+  ShapeCollector drawing(commandLine.order
+                             ? commandLine.maxOrderSegments
+                             : std::numeric_limits<long long>::max());
   ShapeSink& ordered = collected ? static_cast<ShapeSink&>(drawing) : writer;
   std::optional<HeldDrawing> held;
   if (!commandLine.keepDoubles) {
@@ -262,12 +267,17 @@ PreparedDrawing prepareAndWrite(const CommandLine& commandLine,
     survey.checkShift(prepared.offset);  // it knows the entities
     drawing.shift(prepared.offset);
   }
+  if (!drawing.complete()) {
+    throw DxfError("the drawing has " + std::to_string(drawing.segments()) +
+                   " segments to order, more than " +
+                   std::to_string(commandLine.maxOrderSegments) +
+                   " (--max-order-segments)");
+  }
   if (commandLine.order) {
-    prepared.order =
-        writeInOrder(drawing.shapes(), commandLine.ordering, writer);
+    prepared.order = writeInOrder(drawing, commandLine.ordering, writer);
   } else if (collected) {
-    for (const DrawnShape& shape : drawing.shapes()) {
-      redraw(shape, writer);
+    for (size_t i = 0; i < drawing.size(); ++i) {
+      redraw(drawing[i], writer);
     }
   }
   writer.end();

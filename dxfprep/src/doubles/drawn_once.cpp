@@ -210,7 +210,8 @@ void Remover::collect(std::vector<LinePiece>& lines,
       extend(drawing_.lineStart(k));
       extend(drawing_.lineEnd(k));
     } else if (drawing_.kind(k) == DrawnShape::Kind::polyline) {
-      for (const PolyVertex& vertex : drawing_.shape(k).vertices) {
+      DrawnShape held = drawing_.shape(k);
+      for (const PolyVertex& vertex : held.vertices()) {
         extend(vertex.point);
       }
     }
@@ -246,11 +247,11 @@ void Remover::collect(std::vector<LinePiece>& lines,
         break;
       }
       case DrawnShape::Kind::polyline: {
-        size_t count = shape.vertices.size();
+        size_t count = shape.vertices().size();
         size_t segments = shape.closed ? count : count - 1;
         for (size_t s = 0; count > 1 && s < segments; ++s) {
-          const PolyVertex& from = shape.vertices[s];
-          Vec2 to = shape.vertices[(s + 1) % count].point;
+          const PolyVertex& from = shape.vertices()[s];
+          Vec2 to = shape.vertices()[(s + 1) % count].point;
           Vec2 chord = to - from.point;
           double size = length(chord);
           auto segment = static_cast<std::uint32_t>(s);

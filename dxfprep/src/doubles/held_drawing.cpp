@@ -73,10 +73,10 @@ DrawnShape HeldDrawing::shape(size_t shape) const {
       break;
     case DrawnShape::Kind::polyline:
       result.closed = entry.closed;
-      result.vertices.resize(entry.vertexCount);
+      result.ownVertices.resize(entry.vertexCount);
       for (std::uint32_t k = 0; k < entry.vertexCount; ++k) {
-        result.vertices[k] = {{number(3 * k), number(3 * k + 1)},
-                              number(3 * k + 2)};
+        result.ownVertices[k] = {{number(3 * k), number(3 * k + 1)},
+                                 number(3 * k + 2)};
       }
       break;
   }

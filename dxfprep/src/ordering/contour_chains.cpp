@@ -9,28 +9,30 @@
 namespace dxfprep {
 namespace {
 
-// A piece with two free ends: a line, an arc or an open polyline.
-struct Piece {
-  size_t shape;
-  Path path;
-};
-
-struct Link {
+// A piece of a chain as it is followed, worked forwards or backwards.
+struct PieceLink {
   size_t piece;
   bool forward;
 };
 
-Contour wholeCircle(Contour::Kind kind, Vec2 centre, double radius,
-                    double startDegrees, size_t shape) {
-  Contour contour;
-  contour.kind = kind;
-  contour.path.vertices = {
-      {pointAtDegrees(centre, radius, startDegrees), 1},
-      {pointAtDegrees(centre, radius, startDegrees + 180), 1}};
-  contour.path.closed = true;
-  contour.closed = true;
-  contour.shape = shape;
-  return contour;
+bool isWholeArc(const DrawnShape& shape) {
+  return shape.kind == DrawnShape::Kind::arc &&
+         normalizedDegrees(shape.endDegrees - shape.startDegrees) == 0;
+}
+
+// A closed polyline, a circle and an arc that turns a whole circle; the
+// rest are pieces with two free ends.
+bool standsAlone(const DrawnShape& shape) {
+  return shape.kind == DrawnShape::Kind::circle || isWholeArc(shape) ||
+         (shape.kind == DrawnShape::Kind::polyline && shape.closed);
+}
+
+Path wholeCircle(Vec2 centre, double radius, double startDegrees) {
+  Path path;
+  path.vertices = {{pointAtDegrees(centre, radius, startDegrees), 1},
+                   {pointAtDegrees(centre, radius, startDegrees + 180), 1}};
+  path.closed = true;
+  return path;
 }
 
 Path pathOfPiece(const DrawnShape& shape) {
@@ -46,18 +48,22 @@ Path pathOfPiece(const DrawnShape& shape) {
       break;
     }
     default:
-      path.vertices = shape.vertices;
+      path.vertices = shape.vertices();
       path.vertices.back().bulge = 0;  // an open path's last bulge is unused
       break;
   }
   return path;
 }
 
+size_t verticesOfPiece(const DrawnShape& shape) {
+  return shape.kind == DrawnShape::Kind::polyline ? shape.vertices().size() : 2;
+}
+
 // The links of one chain from a piece, followed from end to start.
-std::vector<Link> followChain(size_t first, bool forward,
-                              const std::vector<int64_t>& partner,
-                              std::vector<bool>& used, bool& closed) {
-  std::vector<Link> links;
+void followChain(size_t first, bool forward,
+                 const std::vector<int64_t>& partner, std::vector<bool>& used,
+                 std::vector<PieceLink>& links, bool& closed) {
+  links.clear();
   size_t piece = first;
   closed = false;
   while (true) {
@@ -65,26 +71,51 @@ std::vector<Link> followChain(size_t first, bool forward,
     links.push_back({piece, forward});
     int64_t next = partner[2 * piece + (forward ? 1 : 0)];
     if (next < 0) {
-      return links;
+      return;
     }
     size_t nextPiece = static_cast<size_t>(next) / 2;
     if (used[nextPiece]) {
       closed = true;
-      return links;
+      return;
     }
     piece = nextPiece;
     forward = next % 2 == 0;  // entered at its start
   }
 }
 
-Contour contourOfChain(const std::vector<Piece>& pieces,
-                       const std::vector<Link>& links, bool closed) {
-  Contour contour;
-  contour.closed = closed;
-  std::vector<PolyVertex>& vertices = contour.path.vertices;
-  for (const Link& link : links) {
-    const Path& drawn = pieces[link.piece].path;
-    Path turned = link.forward ? drawn : reversedPath(drawn);
+// A closed chain of more than one segment gets the segment back to its
+// start; a single segment that closes on itself stays as it is, as its
+// closing segment would be a second one.
+void closeRing(Path& path, bool closed) {
+  if (closed && path.vertices.size() > 2) {
+    path.vertices.pop_back();
+    path.closed = true;
+  }
+}
+
+}  // namespace
+
+Path Contours::path(size_t index) const {
+  const Contour& contour = contours_[index];
+  if (contour.links == 0) {
+    DrawnShape shape = shapes_[contour.first];
+    if (contour.kind != Contour::Kind::path) {
+      return wholeCircle(
+          shape.centre, shape.radius,
+          contour.kind == Contour::Kind::circle ? 0 : shape.startDegrees);
+    }
+    if (standsAlone(shape)) {
+      return {shape.vertices(), true};
+    }
+    Path path = pathOfPiece(shape);
+    closeRing(path, contour.closed);
+    return path;
+  }
+  Path path;
+  std::vector<PolyVertex>& vertices = path.vertices;
+  for (size_t k = contour.first; k < contour.first + contour.links; ++k) {
+    Path drawn = pathOfPiece(shapes_[links_[k].shape()]);
+    Path turned = links_[k].forward() ? drawn : reversedPath(drawn);
     if (vertices.empty()) {
       vertices = turned.vertices;
       continue;
@@ -94,64 +125,95 @@ Contour contourOfChain(const std::vector<Piece>& pieces,
     vertices.insert(vertices.end(), turned.vertices.begin() + 1,
                     turned.vertices.end());
   }
-  // A single segment that closes on itself stays as it is: its closing
-  // segment would be a second one.
-  if (closed && vertices.size() > 2) {
-    vertices.pop_back();
-    contour.path.closed = true;
-  }
-  if (links.size() == 1 && links.front().forward && !contour.path.closed) {
-    contour.shape = pieces[links.front().piece].shape;
-  }
-  return contour;
+  closeRing(path, contour.closed);
+  return path;
 }
 
-}  // namespace
+// A piece's path starts at the shape's entry point and ends at its exit
+// point; so does that of a shape that stands alone.
+Vec2 Contours::firstPoint(size_t index) const {
+  const Contour& contour = contours_[index];
+  if (contour.links == 0) {
+    return entryPoint(shapes_[contour.first]);
+  }
+  const Link& link = links_[contour.first];
+  DrawnShape shape = shapes_[link.shape()];
+  return link.forward() ? entryPoint(shape) : exitPoint(shape);
+}
 
-std::vector<Contour> joinIntoContours(const std::vector<DrawnShape>& shapes,
-                                      const std::vector<size_t>& chosen,
-                                      double join) {
+Vec2 Contours::lastPoint(size_t index) const {
+  const Contour& contour = contours_[index];
+  if (contour.links == 0) {
+    return exitPoint(shapes_[contour.first]);
+  }
+  const Link& link = links_[contour.first + contour.links - 1];
+  DrawnShape shape = shapes_[link.shape()];
+  return link.forward() ? exitPoint(shape) : entryPoint(shape);
+}
+
+Contours joinIntoContours(const ShapeCollector& shapes,
+                          const std::vector<size_t>& chosen, double join) {
+  Contours result(shapes);
   std::vector<std::pair<size_t, Contour>> found;  // first shape, contour
-  std::vector<Piece> pieces;
+  std::vector<size_t> pieces;                     // their shapes
+  found.reserve(chosen.size());
   for (size_t index : chosen) {
-    const DrawnShape& shape = shapes[index];
-    if (shape.kind == DrawnShape::Kind::circle) {
-      found.emplace_back(index, wholeCircle(Contour::Kind::circle, shape.centre,
-                                            shape.radius, 0, index));
-    } else if (shape.kind == DrawnShape::Kind::arc &&
-               normalizedDegrees(shape.endDegrees - shape.startDegrees) == 0) {
-      found.emplace_back(index,
-                         wholeCircle(Contour::Kind::wholeArc, shape.centre,
-                                     shape.radius, shape.startDegrees, index));
-    } else if (shape.kind == DrawnShape::Kind::polyline && shape.closed) {
-      Contour contour;
-      contour.path = {shape.vertices, true};
-      contour.closed = true;
-      contour.shape = index;
-      found.emplace_back(index, std::move(contour));
-    } else {
-      pieces.push_back({index, pathOfPiece(shape)});
+    DrawnShape shape = shapes[index];
+    if (!standsAlone(shape)) {
+      pieces.push_back(index);
+      continue;
     }
+    Contour contour;
+    contour.kind = shape.kind == DrawnShape::Kind::circle
+                       ? Contour::Kind::circle
+                   : isWholeArc(shape) ? Contour::Kind::wholeArc
+                                       : Contour::Kind::path;
+    contour.closed = true;
+    contour.pathClosed = true;
+    contour.asDrawn = true;
+    contour.first = index;
+    found.emplace_back(index, contour);
   }
 
-  std::vector<Vec2> ends;
-  ends.reserve(2 * pieces.size());
-  for (const Piece& piece : pieces) {
-    ends.push_back(piece.path.vertices.front().point);
-    ends.push_back(piece.path.vertices.back().point);
+  std::vector<int64_t> partner;
+  {
+    std::vector<Vec2> ends;
+    ends.reserve(2 * pieces.size());
+    for (size_t index : pieces) {
+      DrawnShape shape = shapes[index];
+      ends.push_back(entryPoint(shape));
+      ends.push_back(exitPoint(shape));
+    }
+    partner = pairedEnds(ends, join);
   }
-  std::vector<int64_t> partner = pairedEnds(ends, join);
 
   std::vector<bool> used(pieces.size(), false);
+  std::vector<PieceLink> links;
   auto addChain = [&](size_t first, bool forward) {
     bool closed = false;
-    std::vector<Link> links =
-        followChain(first, forward, partner, used, closed);
-    size_t firstShape = pieces[first].shape;
-    for (const Link& link : links) {
-      firstShape = std::min(firstShape, pieces[link.piece].shape);
+    followChain(first, forward, partner, used, links, closed);
+    size_t firstShape = pieces[first];
+    size_t vertices = 1;
+    for (const PieceLink& link : links) {
+      firstShape = std::min(firstShape, pieces[link.piece]);
+      vertices += verticesOfPiece(shapes[pieces[link.piece]]) - 1;
     }
-    found.emplace_back(firstShape, contourOfChain(pieces, links, closed));
+    Contour contour;
+    contour.closed = closed;
+    contour.pathClosed = closed && vertices > 2;
+    if (links.size() == 1) {
+      // A chain of one piece is always followed forwards.
+      contour.first = pieces[first];
+      contour.asDrawn = !contour.pathClosed;
+    } else {
+      contour.first = result.links_.size();
+      contour.links = links.size();
+      for (const PieceLink& link : links) {
+        result.links_.push_back(
+            {uint64_t{pieces[link.piece]} << 1 | (link.forward ? 1u : 0u)});
+      }
+    }
+    found.emplace_back(firstShape, contour);
   };
   // Open chains first, each followed from a free end; what is left are
   // rings, each started where its first drawn piece starts.
@@ -166,15 +228,15 @@ std::vector<Contour> joinIntoContours(const std::vector<DrawnShape>& shapes,
     }
   }
 
-  std::stable_sort(
-      found.begin(), found.end(),
-      [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<Contour> contours;
-  contours.reserve(found.size());
-  for (auto& entry : found) {
-    contours.push_back(std::move(entry.second));
+  // Every shape is in one contour: no two have the same first shape.
+  std::sort(found.begin(), found.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  result.contours_.reserve(found.size());
+  for (const auto& entry : found) {
+    result.contours_.push_back(entry.second);
   }
-  return contours;
+  result.links_.shrink_to_fit();
+  return result;
 }
 
 }  // namespace dxfprep

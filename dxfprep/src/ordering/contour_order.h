@@ -33,7 +33,7 @@ struct OrderSummary {
 // polylines change; a shape that stands alone and keeps its direction is
 // written as it was drawn. Shapes with coordinates beyond the range of a
 // double are written last, in their own order.
-OrderSummary writeInOrder(const std::vector<DrawnShape>& shapes,
+OrderSummary writeInOrder(const ShapeCollector& shapes,
                           const OrderOptions& options, ShapeSink& sink);
 
 }  // namespace dxfprep

@@ -1,52 +1,98 @@
 #include "ordering/drawn_shapes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/angles.h"
 
 namespace dxfprep {
 
+const std::vector<PolyVertex>& DrawnShape::vertices() const {
+  return polyline ? *polyline : ownVertices;
+}
+
+bool ShapeCollector::take(long long segments) {
+  segments_ += segments;
+  return complete();
+}
+
+void ShapeCollector::hold(DrawnShape::Kind kind, size_t place) {
+  entries_.push_back(static_cast<uint64_t>(place) << 2 |
+                     static_cast<uint64_t>(kind));
+}
+
 void ShapeCollector::line(Vec2 start, Vec2 end) {
-  DrawnShape shape;
-  shape.start = start;
-  shape.end = end;
-  shapes_.push_back(std::move(shape));
+  if (take(1)) {
+    hold(DrawnShape::Kind::line, lines_.size());
+    lines_.push_back({start, end});
+  }
 }
 
 void ShapeCollector::arc(Vec2 centre, double radius, double startDegrees,
                          double endDegrees) {
-  DrawnShape shape;
-  shape.kind = DrawnShape::Kind::arc;
-  shape.centre = centre;
-  shape.radius = radius;
-  shape.startDegrees = startDegrees;
-  shape.endDegrees = endDegrees;
-  shapes_.push_back(std::move(shape));
+  if (take(1)) {
+    hold(DrawnShape::Kind::arc, arcs_.size());
+    arcs_.push_back({centre, radius, startDegrees, endDegrees});
+  }
 }
 
 void ShapeCollector::circle(Vec2 centre, double radius) {
-  DrawnShape shape;
-  shape.kind = DrawnShape::Kind::circle;
-  shape.centre = centre;
-  shape.radius = radius;
-  shapes_.push_back(std::move(shape));
+  if (take(1)) {
+    hold(DrawnShape::Kind::circle, circles_.size());
+    circles_.push_back({centre, radius});
+  }
 }
 
 void ShapeCollector::polyline(const std::vector<PolyVertex>& vertices,
                               bool closed) {
+  size_t segments = vertices.size() - (closed || vertices.empty() ? 0 : 1);
+  if (take(static_cast<long long>(std::max<size_t>(segments, 1)))) {
+    hold(DrawnShape::Kind::polyline, polylines_.size());
+    polylines_.push_back({vertices, closed});
+  }
+}
+
+DrawnShape ShapeCollector::operator[](size_t index) const {
+  uint64_t entry = entries_[index];
+  size_t place = static_cast<size_t>(entry >> 2);
   DrawnShape shape;
-  shape.kind = DrawnShape::Kind::polyline;
-  shape.vertices = vertices;
-  shape.closed = closed;
-  shapes_.push_back(std::move(shape));
+  shape.kind = static_cast<DrawnShape::Kind>(entry & 3);
+  switch (shape.kind) {
+    case DrawnShape::Kind::line:
+      shape.start = lines_[place].start;
+      shape.end = lines_[place].end;
+      break;
+    case DrawnShape::Kind::arc:
+      shape.centre = arcs_[place].centre;
+      shape.radius = arcs_[place].radius;
+      shape.startDegrees = arcs_[place].startDegrees;
+      shape.endDegrees = arcs_[place].endDegrees;
+      break;
+    case DrawnShape::Kind::circle:
+      shape.centre = circles_[place].centre;
+      shape.radius = circles_[place].radius;
+      break;
+    case DrawnShape::Kind::polyline:
+      shape.polyline = &polylines_[place].vertices;
+      shape.closed = polylines_[place].closed;
+      break;
+  }
+  return shape;
 }
 
 void ShapeCollector::shift(Vec2 offset) {
-  for (DrawnShape& shape : shapes_) {
-    shape.start = shape.start - offset;
-    shape.end = shape.end - offset;
-    shape.centre = shape.centre - offset;
-    for (PolyVertex& vertex : shape.vertices) {
+  for (Line& line : lines_) {
+    line.start = line.start - offset;
+    line.end = line.end - offset;
+  }
+  for (Arc& arc : arcs_) {
+    arc.centre = arc.centre - offset;
+  }
+  for (Circle& circle : circles_) {
+    circle.centre = circle.centre - offset;
+  }
+  for (Polyline& polyline : polylines_) {
+    for (PolyVertex& vertex : polyline.vertices) {
       vertex.point = vertex.point - offset;
     }
   }
@@ -65,7 +111,7 @@ void redraw(const DrawnShape& shape, ShapeSink& sink) {
       sink.circle(shape.centre, shape.radius);
       break;
     case DrawnShape::Kind::polyline:
-      sink.polyline(shape.vertices, shape.closed);
+      sink.polyline(shape.vertices(), shape.closed);
       break;
   }
 }
@@ -95,7 +141,8 @@ Vec2 entryPoint(const DrawnShape& shape) {
     case DrawnShape::Kind::polyline:
       break;
   }
-  return shape.vertices.empty() ? Vec2{} : shape.vertices.front().point;
+  const std::vector<PolyVertex>& vertices = shape.vertices();
+  return vertices.empty() ? Vec2{} : vertices.front().point;
 }
 
 Vec2 exitPoint(const DrawnShape& shape) {
@@ -109,16 +156,16 @@ Vec2 exitPoint(const DrawnShape& shape) {
     case DrawnShape::Kind::polyline:
       break;
   }
-  if (shape.vertices.empty()) {
+  const std::vector<PolyVertex>& vertices = shape.vertices();
+  if (vertices.empty()) {
     return {};
   }
-  return shape.closed ? shape.vertices.front().point
-                      : shape.vertices.back().point;
+  return shape.closed ? vertices.front().point : vertices.back().point;
 }
 
 bool isFinite(const DrawnShape& shape) {
   auto finite = [](Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); };
-  for (const PolyVertex& vertex : shape.vertices) {
+  for (const PolyVertex& vertex : shape.vertices()) {
     if (!finite(vertex.point) || !std::isfinite(vertex.bulge)) {
       return false;
     }
@@ -129,17 +176,20 @@ bool isFinite(const DrawnShape& shape) {
          finite(exitPoint(shape));
 }
 
-double movesInDrawingOrder(const std::vector<DrawnShape>& shapes) {
-  Vec2 head;
-  double total = 0;
-  for (const DrawnShape& shape : shapes) {
-    if (!isFinite(shape)) {
-      continue;  // ordering leaves it where it cannot move the head
-    }
-    total += length(entryPoint(shape) - head);
-    head = exitPoint(shape);
+void MoveTally::add(const DrawnShape& shape) {
+  if (!isFinite(shape)) {
+    return;
   }
-  return total;
+  total_ += length(entryPoint(shape) - head_);
+  head_ = exitPoint(shape);
+}
+
+double movesInDrawingOrder(const ShapeCollector& shapes) {
+  MoveTally tally;
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    tally.add(shapes[i]);
+  }
+  return tally.total();
 }
 
 }  // namespace dxfprep

@@ -15,8 +15,7 @@ struct Target {
 
 class NearestOrder {
  public:
-  NearestOrder(const std::vector<Contour>& contours, const Nesting& nesting,
-               bool anyStart);
+  NearestOrder(const Contours& contours, const Nesting& nesting, bool anyStart);
   std::vector<Visit> run();
 
  private:
@@ -26,40 +25,46 @@ class NearestOrder {
   Vec2 pointOf(const Target& target) const;
   void setActive(uint32_t contour, bool active);
 
-  const std::vector<Contour>& contours_;
+  const Contours& contours_;
   const Nesting& nesting_;
   bool anyStart_;
   std::vector<Target> targets_;
   std::vector<size_t> firstTarget_;  // per contour, and one past the end
-  std::vector<Box> boxes_;
   std::optional<BoxTree> tree_;
 };
 
-NearestOrder::NearestOrder(const std::vector<Contour>& contours,
-                           const Nesting& nesting, bool anyStart)
+NearestOrder::NearestOrder(const Contours& contours, const Nesting& nesting,
+                           bool anyStart)
     : contours_(contours), nesting_(nesting), anyStart_(anyStart) {
+  size_t count = 0;
+  for (uint32_t c = 0; c < contours.size(); ++c) {
+    count += whole(c) || contours[c].closed ? 1 : 2;
+  }
+  targets_.reserve(count);
+  firstTarget_.reserve(contours.size() + 1);
+  std::vector<Box> boxes;
+  boxes.reserve(count);
   for (uint32_t c = 0; c < contours.size(); ++c) {
     firstTarget_.push_back(targets_.size());
-    const Contour& contour = contours[c];
     targets_.push_back({c, false});
     if (whole(c)) {
-      boxes_.push_back(pathBox(contour.path));
+      boxes.push_back(pathBox(contours.path(c)));
       continue;
     }
-    boxes_.emplace_back().add(pointOf(targets_.back()));
-    if (!contour.closed) {
+    boxes.emplace_back().add(pointOf(targets_.back()));
+    if (!contours[c].closed) {
       targets_.push_back({c, true});
-      boxes_.emplace_back().add(pointOf(targets_.back()));
+      boxes.emplace_back().add(pointOf(targets_.back()));
     }
   }
   firstTarget_.push_back(targets_.size());
-  tree_.emplace(boxes_);
+  // Leaves of many targets keep the tree small beside the targets.
+  tree_.emplace(std::move(boxes), 32);
 }
 
 Vec2 NearestOrder::pointOf(const Target& target) const {
-  const std::vector<PolyVertex>& vertices =
-      contours_[target.contour].path.vertices;
-  return target.atEnd ? vertices.back().point : vertices.front().point;
+  return target.atEnd ? contours_.lastPoint(target.contour)
+                      : contours_.firstPoint(target.contour);
 }
 
 void NearestOrder::setActive(uint32_t contour, bool active) {
@@ -84,9 +89,10 @@ std::vector<Visit> NearestOrder::run() {
   auto away = [&](size_t item) {
     const Target& target = targets_[item];
     if (whole(target.contour)) {
-      return nearestOnPath(head, contours_[target.contour].path).distance;
+      return nearestOnPath(head, contours_.path(target.contour)).distance;
     }
-    return dxfprep::distance(pointOf(target), head);
+    const Box& point = tree_->box(item);  // the target's point
+    return dxfprep::distance({point.minX, point.minY}, head);
   };
   std::vector<Visit> visits;
   visits.reserve(contours_.size());
@@ -96,13 +102,12 @@ std::vector<Visit> NearestOrder::run() {
       break;  // cannot happen: nesting runs one way only
     }
     const Target& target = targets_[found.front()];
-    const Contour& contour = contours_[target.contour];
     Visit visit{target.contour, target.atEnd, std::nullopt};
     if (whole(target.contour)) {
-      visit.start = nearestOnPath(head, contour.path);
+      visit.start = nearestOnPath(head, contours_.path(target.contour));
     }
     visits.push_back(visit);
-    head = exitOf(contour, visit);
+    head = exitOf(contours_, visit);
     setActive(target.contour, false);
     for (uint32_t outer : nesting_.around[target.contour]) {
       if (--holesLeft[outer] == 0) {
@@ -115,45 +120,50 @@ std::vector<Visit> NearestOrder::run() {
 
 // Improves the order with each contour's points fixed where the nearest
 // order put them, then lets the closed paths that may start anywhere start
-// nearest to the head again.
-void improve(const std::vector<Contour>& contours, const Nesting& nesting,
+// nearest to the head again. The visits are let go meanwhile: all that is
+// kept of them besides the stops is each contour's direction and whether it
+// starts where the head is.
+void improve(const Contours& contours, const Nesting& nesting,
              const MoveOptions& options, std::vector<Visit>& visits) {
+  constexpr uint8_t reversed = 1;
+  constexpr uint8_t started = 2;
   std::vector<Stop> stops(contours.size());
   std::vector<uint32_t> tour;
-  std::vector<Visit> byContour(contours.size());
+  std::vector<uint8_t> chosen(contours.size(), 0);
+  tour.reserve(visits.size());
   for (const Visit& visit : visits) {
-    const Contour& contour = contours[visit.contour];
-    stops[visit.contour] = {entryOf(contour, visit), exitOf(contour, visit),
+    stops[visit.contour] = {entryOf(contours, visit), exitOf(contours, visit),
                             false};
     tour.push_back(visit.contour);
-    byContour[visit.contour] = visit;
+    chosen[visit.contour] = static_cast<uint8_t>(
+        (visit.reversed ? reversed : 0) | (visit.start ? started : 0));
   }
+  std::vector<Visit>().swap(visits);
   improveTour(tour, stops, nesting.around,
               options.improvementPerContour * static_cast<long>(tour.size()));
-  visits.clear();
+  visits.reserve(tour.size());
   Vec2 head;
   for (uint32_t c : tour) {
-    Visit visit = byContour[c];
+    Visit visit{c, (chosen[c] & reversed) != 0, std::nullopt};
     // Turning a closed contour changes nothing: it ends where it starts.
     if (!contours[c].closed) {
       visit.reversed = visit.reversed != stops[c].turned;
     }
-    if (visit.start) {
-      visit.start = nearestOnPath(head, contours[c].path);
+    if (chosen[c] & started) {
+      visit.start = nearestOnPath(head, contours.path(c));
     }
     visits.push_back(visit);
-    head = exitOf(contours[c], visit);
+    head = exitOf(contours, visit);
   }
 }
 
 }  // namespace
 
 bool canStartAnywhere(const Contour& contour) {
-  return contour.kind == Contour::Kind::path && contour.path.closed;
+  return contour.kind == Contour::Kind::path && contour.pathClosed;
 }
 
-std::vector<Visit> orderMoves(const std::vector<Contour>& contours,
-                              const Nesting& nesting,
+std::vector<Visit> orderMoves(const Contours& contours, const Nesting& nesting,
                               const MoveOptions& options) {
   std::vector<Visit> visits =
       NearestOrder(contours, nesting, options.anyStart).run();
@@ -163,20 +173,22 @@ std::vector<Visit> orderMoves(const std::vector<Contour>& contours,
   return visits;
 }
 
-Vec2 entryOf(const Contour& contour, const Visit& visit) {
+// A closed contour is never reversed: its last point matters only for an
+// open one.
+Vec2 entryOf(const Contours& contours, const Visit& visit) {
   if (visit.start) {
     return visit.start->point;
   }
-  const std::vector<PolyVertex>& vertices = contour.path.vertices;
-  return visit.reversed ? vertices.back().point : vertices.front().point;
+  return visit.reversed ? contours.lastPoint(visit.contour)
+                        : contours.firstPoint(visit.contour);
 }
 
-Vec2 exitOf(const Contour& contour, const Visit& visit) {
-  if (contour.closed) {
-    return entryOf(contour, visit);
+Vec2 exitOf(const Contours& contours, const Visit& visit) {
+  if (contours[visit.contour].closed) {
+    return entryOf(contours, visit);
   }
-  const std::vector<PolyVertex>& vertices = contour.path.vertices;
-  return visit.reversed ? vertices.front().point : vertices.back().point;
+  return visit.reversed ? contours.firstPoint(visit.contour)
+                        : contours.lastPoint(visit.contour);
 }
 
 }  // namespace dxfprep

@@ -31,14 +31,15 @@ struct MoveOptions {
 // at the origin: each contour comes after every contour that lies inside
 // it; among those free to come next, the nearest one (an open contour by
 // the nearer of its ends), improved afterwards by moving runs of contours.
-std::vector<Visit> orderMoves(const std::vector<Contour>& contours,
-                              const Nesting& nesting,
+// O(n log n) for the nearest order, a query a contour, and the bounded
+// work of the improvement.
+std::vector<Visit> orderMoves(const Contours& contours, const Nesting& nesting,
                               const MoveOptions& options);
 
 // Whether the contour can start anywhere along it with --order=any-start.
 bool canStartAnywhere(const Contour& contour);
 
-Vec2 entryOf(const Contour& contour, const Visit& visit);
-Vec2 exitOf(const Contour& contour, const Visit& visit);
+Vec2 entryOf(const Contours& contours, const Visit& visit);
+Vec2 exitOf(const Contours& contours, const Visit& visit);
 
 }  // namespace dxfprep

@@ -16,6 +16,10 @@ namespace dxfprep {
 struct Nesting {
   std::vector<std::vector<uint32_t>> around;  // for each contour
 };
-Nesting findNesting(const std::vector<Contour>& contours);
+// The candidates are found in O(n log n); each pair of a contour and a
+// closed contour whose box holds its box is then tested along both paths:
+// n rings one inside another make n * n / 2 such pairs, and as many
+// entries.
+Nesting findNesting(const Contours& contours);
 
 }  // namespace dxfprep

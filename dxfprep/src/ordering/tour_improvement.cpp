@@ -28,14 +28,26 @@ class Improver {
       : tour_(tour),
         stops_(stops),
         around_(around),
-        within_(stops.size()),
+        neighbours_(stops, neighbours),
+        firstWithin_(stops.size() + 1, 0),
         place_(stops.size()),
-        neighbours_(nearestStops(stops, neighbours)),
         queued_(stops.size(), false),
         steps_(steps) {
+    // The lists of the stops that must come before each stop, one after
+    // another, in the order of those stops.
+    for (const std::vector<uint32_t>& outers : around) {
+      for (uint32_t outer : outers) {
+        ++firstWithin_[outer + 1];
+      }
+    }
+    for (size_t s = 0; s < stops.size(); ++s) {
+      firstWithin_[s + 1] += firstWithin_[s];
+    }
+    within_.resize(firstWithin_.back());
+    std::vector<size_t> filled(firstWithin_.begin(), firstWithin_.end() - 1);
     for (uint32_t s = 0; s < around.size(); ++s) {
       for (uint32_t outer : around[s]) {
-        within_[outer].push_back(s);
+        within_[filled[outer]++] = s;
       }
     }
     for (size_t k = 0; k < tour.size(); ++k) {
@@ -113,9 +125,10 @@ class Improver {
   std::vector<uint32_t>& tour_;
   std::vector<Stop>& stops_;
   const std::vector<std::vector<uint32_t>>& around_;
-  std::vector<std::vector<uint32_t>> within_;  // the stops that come before
+  StopNeighbours neighbours_;
+  std::vector<uint32_t> within_;     // the stops that come before each
+  std::vector<size_t> firstWithin_;  // of each stop, and one past the last
   std::vector<long> place_;
-  std::vector<std::vector<uint32_t>> neighbours_;
   std::vector<long> places_;  // reused by every try
   std::deque<uint32_t> waiting_;
   std::vector<bool> queued_;
@@ -146,7 +159,7 @@ bool Improver::tryRun(long first, long run) {
   std::vector<long>& places = places_;
   places.assign(1, first - 1);
   for (uint32_t end : {at(first), at(last)}) {
-    for (uint32_t neighbour : neighbours_[end]) {
+    for (uint32_t neighbour : neighbours_.of(end)) {
       places.push_back(place_[neighbour] - 1);
       places.push_back(place_[neighbour]);
     }
@@ -199,7 +212,7 @@ bool Improver::tryReversal(long before) {
   double kept = distance(from, firstIn);
   long best = -1;
   double bestGain = smallest_;
-  for (uint32_t neighbour : neighbours_[at(before)]) {
+  for (uint32_t neighbour : neighbours_.of(at(before))) {
     long last = place_[neighbour];
     if (last <= first || last - first >= longestReversal) {
       continue;
@@ -262,7 +275,8 @@ bool Improver::allowed(long first, long run, const Move& move) {
         }
       }
     } else if (move.after < first - 1) {
-      for (uint32_t inner : within_[stop]) {
+      for (size_t w = firstWithin_[stop]; w < firstWithin_[stop + 1]; ++w) {
+        uint32_t inner = within_[w];
         --steps_;
         if (place_[inner] > move.after && place_[inner] < first) {
           return false;

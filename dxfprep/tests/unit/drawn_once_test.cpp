@@ -68,10 +68,10 @@ class Model {
       if (shape.kind != DrawnShape::Kind::polyline) {
         continue;
       }
-      size_t n = shape.vertices.size();
+      size_t n = shape.vertices().size();
       for (size_t s = 0; s + 1 < n || (shape.closed && s < n); ++s) {
-        kept(point(shape.vertices[s].point),
-             point(shape.vertices[(s + 1) % n].point));
+        kept(point(shape.vertices()[s].point),
+             point(shape.vertices()[(s + 1) % n].point));
       }
     }
     std::vector<DrawnShape> out;
@@ -242,7 +242,7 @@ std::string text(const DrawnShape& s) {
       break;
     case DrawnShape::Kind::polyline:
       out << "P";
-      for (const PolyVertex& v : s.vertices) {
+      for (const PolyVertex& v : s.vertices()) {
         out << " " << v.point.x << "," << v.point.y;
       }
       out << (s.closed ? " closed" : "");
@@ -270,7 +270,15 @@ std::vector<DrawnShape> throughStage(const std::vector<DrawnShape>& shapes,
   if (summary) {
     *summary = result;
   }
-  return out.shapes();
+  // Each shape with its own copy of its vertices, as the collector goes.
+  std::vector<DrawnShape> kept;
+  for (size_t i = 0; i < out.size(); ++i) {
+    DrawnShape shape = out[i];
+    shape.ownVertices = shape.vertices();
+    shape.polyline = nullptr;
+    kept.push_back(std::move(shape));
+  }
+  return kept;
 }
 
 void expectAsModel(const std::vector<DrawnShape>& shapes) {
@@ -316,7 +324,7 @@ std::vector<DrawnShape> randomDrawing(unsigned seed, int count) {
       polyline.closed = pick(0, 1);
       IntPoint at{pick(0, 3), pick(0, 3)};
       for (int v = pick(2, 4); v > 0; --v) {
-        polyline.vertices.push_back({{double(at.x), double(at.y)}, 0});
+        polyline.ownVertices.push_back({{double(at.x), double(at.y)}, 0});
         IntPoint step = steps[pick(0, 5)];
         int s = pick(-3, 3);
         at = {at.x + s * step.x, at.y + s * step.y};

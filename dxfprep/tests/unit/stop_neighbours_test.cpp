@@ -6,9 +6,20 @@
 
 namespace {
 
-using dxfprep::nearestStops;
 using dxfprep::Stop;
+using dxfprep::StopNeighbours;
 using Lists = std::vector<std::vector<uint32_t>>;
+
+// Every stop's list, as the neighbours hold them one after another.
+Lists nearestStops(const std::vector<Stop>& stops, size_t count) {
+  StopNeighbours neighbours(stops, count);
+  Lists lists;
+  for (uint32_t stop = 0; stop < stops.size(); ++stop) {
+    std::span<const uint32_t> list = neighbours.of(stop);
+    lists.emplace_back(list.begin(), list.end());
+  }
+  return lists;
+}
 
 Stop closedAt(double x, double y) {
   return {{x, y}, {x, y}};
