@@ -55,6 +55,47 @@ Path pathOfPiece(const DrawnShape& shape) {
   return path;
 }
 
+// Appends a piece to the vertices of a chain, worked forwards or backwards:
+// the same vertices as joining its pathOfPiece, or the reversedPath of that,
+// without making either. The joint keeps the point of the piece before it.
+void appendPiece(std::vector<PolyVertex>& vertices, const DrawnShape& shape,
+                 bool forward) {
+  PolyVertex ends[2];
+  const PolyVertex* piece = ends;
+  size_t n = 2;
+  switch (shape.kind) {
+    case DrawnShape::Kind::line:
+      ends[0] = {shape.start, 0};
+      ends[1] = {shape.end, 0};
+      break;
+    case DrawnShape::Kind::arc:
+      ends[0] = {entryPoint(shape),
+                 bulgeOfSweep(
+                     normalizedDegrees(shape.endDegrees - shape.startDegrees))};
+      ends[1] = {exitPoint(shape), 0};
+      break;
+    default:
+      piece = shape.vertices().data();
+      n = shape.vertices().size();
+      break;
+  }
+  // An open path's last bulge is unused: taken as 0.
+  auto bulgeAt = [&](size_t k) { return k + 1 < n ? piece[k].bulge : 0.0; };
+  auto turned = [&](size_t k) {
+    return forward ? PolyVertex{piece[k].point, bulgeAt(k)}
+                   : PolyVertex{piece[n - 1 - k].point,
+                                k + 1 < n ? -bulgeAt(n - k - 2) : 0.0};
+  };
+  size_t from = 0;
+  if (!vertices.empty()) {
+    vertices.back().bulge = turned(0).bulge;
+    from = 1;
+  }
+  for (size_t k = from; k < n; ++k) {
+    vertices.push_back(turned(k));
+  }
+}
+
 size_t verticesOfPiece(const DrawnShape& shape) {
   return shape.kind == DrawnShape::Kind::polyline ? shape.vertices().size() : 2;
 }
@@ -112,18 +153,8 @@ Path Contours::path(size_t index) const {
     return path;
   }
   Path path;
-  std::vector<PolyVertex>& vertices = path.vertices;
   for (size_t k = contour.first; k < contour.first + contour.links; ++k) {
-    Path drawn = pathOfPiece(shapes_[links_[k].shape()]);
-    Path turned = links_[k].forward() ? drawn : reversedPath(drawn);
-    if (vertices.empty()) {
-      vertices = turned.vertices;
-      continue;
-    }
-    // The joint keeps the point of the piece before it.
-    vertices.back().bulge = turned.vertices.front().bulge;
-    vertices.insert(vertices.end(), turned.vertices.begin() + 1,
-                    turned.vertices.end());
+    appendPiece(path.vertices, shapes_[links_[k].shape()], links_[k].forward());
   }
   closeRing(path, contour.closed);
   return path;
