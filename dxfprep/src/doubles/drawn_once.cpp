@@ -298,14 +298,24 @@ void Remover::settle(size_t shape, const std::vector<DrawnShape>& pieces,
 
 void Remover::sweepLines(std::span<LinePiece> run) {
   std::sort(run.begin(), run.end(), drawnEarlier<LinePiece>);
-  // Positions along the direction of the run's first line.
-  Vec2 along = run.front().last - run.front().first;
+  // Positions along the direction of the run's first line, from its own
+  // start: far from the middle of a vast drawing the doubles are too coarse
+  // to hold them.
+  Vec2 origin = run.front().first;
+  Vec2 along = run.front().last - origin;
   double size = length(along);
   Vec2 axis{along.x / size, along.y / size};
   CoveredStretches<Vec2> covered;
   for (const LinePiece& piece : run) {
-    Bound<Vec2> first{dot(axis, piece.first - middle_), piece.first};
-    Bound<Vec2> last{dot(axis, piece.last - middle_), piece.last};
+    // The run was grouped by offsets from the middle; a piece that does not
+    // lie on the first line's support after all, as where those offsets
+    // lost their digits, is no part of it and stays as it is.
+    if (std::fabs(cross(axis, piece.first - origin)) > join_ ||
+        std::fabs(cross(axis, piece.last - origin)) > join_) {
+      continue;
+    }
+    Bound<Vec2> first{dot(axis, piece.first - origin), piece.first};
+    Bound<Vec2> last{dot(axis, piece.last - origin), piece.last};
     auto uncovered = covered.add(first, last);
     if (piece.segment != wholeEntity) {
       continue;  // a polyline stays whole
