@@ -1,3 +1,5 @@
+// Every stretch cut once: what is drawn twice, the overlaps and the pieces
+// of zero length taken out before the output.
 #pragma once
 
 #include <ostream>

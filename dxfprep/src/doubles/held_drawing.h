@@ -1,3 +1,5 @@
+// The prepared drawing held whole, in little memory, for the stage that
+// takes out what is drawn twice.
 #pragma once
 
 #include <cstdint>
