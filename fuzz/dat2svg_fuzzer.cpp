@@ -19,23 +19,10 @@
 
 #include "check_and_draw.h"
 #include "check_report.h"
+#include "fuzz/finding.h"
 #include "fuzz/memory_file.h"
 
 namespace {
-
-[[noreturn]] void finding(const std::string& what) {
-  std::fprintf(stderr, "finding: %s\n", what.c_str());
-  std::abort();
-}
-
-bool holdsNonFinite(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded) {
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  return folded.find("inf") != std::string::npos ||
-         folded.find("nan") != std::string::npos;
-}
 
 void checkText(std::string_view text) {
   for (size_t at = text.find('&'); at != std::string_view::npos;

@@ -149,20 +149,6 @@ PrepRun listLayersInMemory(const dxfprep::CommandLine& commandLine,
       });
 }
 
-void finding(const std::string& what) {
-  std::fprintf(stderr, "finding: %s\n", what.c_str());
-  std::abort();
-}
-
-bool holdsNonFinite(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded) {
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  return folded.find("inf") != std::string::npos ||
-         folded.find("nan") != std::string::npos;
-}
-
 DrawingRecords recordsOf(std::string_view prepared) {
   MemoryFile input(reinterpret_cast<const std::uint8_t*>(prepared.data()),
                    prepared.size());

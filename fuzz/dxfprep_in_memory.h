@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "fuzz/finding.h"
 #include "ordering/contour_order.h"
 #include "writing/dxf_writer.h"
 
@@ -35,15 +36,6 @@ PrepRun prepareInMemory(const dxfprep::CommandLine& commandLine,
 // The table of --list-layers.
 PrepRun listLayersInMemory(const dxfprep::CommandLine& commandLine,
                            std::string_view drawing);
-
-// Reports what the target found on standard error and ends the run as a
-// crash, so that the fuzzer keeps the input.
-[[noreturn]] void finding(const std::string& what);
-
-// Whether the text holds "inf" or "nan" in any case. Neither a prepared
-// drawing nor a DAT file has a word that does, so either is a number that
-// is not finite.
-bool holdsNonFinite(std::string_view text);
 
 // The records the converter makes of a prepared drawing, by kind, each as
 // its length (as --list-layers measures it), and what bounds the change of
