@@ -162,6 +162,7 @@ class Remover {
   void collect(std::vector<LinePiece>& lines, std::vector<ArcPiece>& arcs);
   void addLine(std::vector<LinePiece>& lines, Vec2 p, Vec2 q, size_t shape,
                std::uint32_t segment);
+  void sweepNearLines(std::span<LinePiece> run);
   void sweepLines(std::span<LinePiece> run);
   void sweepArcs(std::span<ArcPiece> run);
   void settle(size_t shape, const std::vector<DrawnShape>& pieces, bool whole);
@@ -296,6 +297,22 @@ void Remover::settle(size_t shape, const std::vector<DrawnShape>& pieces,
   }
 }
 
+// The run was grouped by offsets from the middle of the drawing, and far
+// from the middle of a vast drawing those lose their digits: lines 50 apart
+// can share a run. Offsets from the run's earliest line hold them apart
+// again, whatever order the lines come in.
+void Remover::sweepNearLines(std::span<LinePiece> run) {
+  const LinePiece& earliest =
+      *std::min_element(run.begin(), run.end(), drawnEarlier<LinePiece>);
+  Vec2 origin = earliest.first;
+  Vec2 along = earliest.last - origin;
+  double size = length(along);
+  Vec2 axis{along.x / size, along.y / size};
+  forEachRun(
+      run, [&](const LinePiece& p) { return cross(axis, p.first - origin); },
+      join_ / 2, [&](std::span<LinePiece> near) { sweepLines(near); });
+}
+
 void Remover::sweepLines(std::span<LinePiece> run) {
   std::sort(run.begin(), run.end(), drawnEarlier<LinePiece>);
   // Positions along the direction of the run's first line, from its own
@@ -307,9 +324,9 @@ void Remover::sweepLines(std::span<LinePiece> run) {
   Vec2 axis{along.x / size, along.y / size};
   CoveredStretches<Vec2> covered;
   for (const LinePiece& piece : run) {
-    // The run was grouped by offsets from the middle; a piece that does not
-    // lie on the first line's support after all, as where those offsets
-    // lost their digits, is no part of it and stays as it is.
+    // A piece whose other end leaves the first line's support (their
+    // directions differ by a little more than the run's) is no part of it
+    // and stays as it is.
     if (std::fabs(cross(axis, piece.first - origin)) > join_ ||
         std::fabs(cross(axis, piece.last - origin)) > join_) {
       continue;
@@ -438,7 +455,7 @@ DoublesSummary Remover::run(ShapeSink& out) {
       [&](std::span<LinePiece> direction) {
         forEachRun(
             direction, [](const LinePiece& p) { return p.offset; }, join_ / 2,
-            [&](std::span<LinePiece> run) { sweepLines(run); });
+            [&](std::span<LinePiece> run) { sweepNearLines(run); });
       });
   lines = {};
   forEachRun(
