@@ -3,16 +3,54 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <numeric>
 #include <optional>
+#include <string>
+#include <tuple>
 #include <utility>
 
 #include "base/angles.h"
+#include "base/dxf_error.h"
+#include "entities/extents_survey.h"
 #include "ordering/box_tree.h"
 
 namespace dxfprep {
 namespace {
+
+// The pairs of pieces looked at for one contour, against what its size
+// allows: a contour whose pieces lie near each other in far more pairs than
+// a drawing has (long pieces whose boxes all meet) is refused, so that the
+// run ends in bounded time.
+class Work {
+ public:
+  Work(size_t pieces, const Box& box)
+      : allowed_(static_cast<long long>(pieces) * workPerPiece + baseWork),
+        box_(box) {}
+
+  void spend(long long amount) {
+    spent_ += amount;
+    if (spent_ > allowed_) {
+      Vec2 centre = box_.centre();
+      std::string message = "--kerf: the contour at (";
+      message += extentNumber(centre.x);
+      message += ", ";
+      message += extentNumber(centre.y);
+      message += ") has more than ";
+      message += std::to_string(allowed_);
+      message += " pairs of pieces near each other, too many to offset";
+      throw DxfError(message);
+    }
+  }
+
+ private:
+  static constexpr long long workPerPiece = 64;
+  static constexpr long long baseWork = 20000000;
+  long long allowed_;
+  long long spent_ = 0;
+  Box box_;
+};
 
 // A line, or an arc about `centre` that turns through `sweep` radians
 // (counter-clockwise when positive) from the direction `startAngle`.
@@ -64,8 +102,7 @@ Piece lineBetween(Vec2 from, Vec2 to) {
   return piece;
 }
 
-Piece arcAbout(Vec2 centre, double radius, Vec2 from, Vec2 to,
-               double sweep) {
+Piece arcAbout(Vec2 centre, double radius, Vec2 from, Vec2 to, double sweep) {
   Piece piece;
   piece.from = from;
   piece.to = to;
@@ -118,8 +155,7 @@ Box boxOf(const Piece& piece) {
   double high = std::max(piece.startAngle, piece.startAngle + piece.sweep);
   for (double axis = std::ceil(low / (pi / 2)) * (pi / 2); axis <= high;
        axis += pi / 2) {
-    box.add(piece.centre +
-            piece.radius * Vec2{std::cos(axis), std::sin(axis)});
+    box.add(piece.centre + piece.radius * Vec2{std::cos(axis), std::sin(axis)});
   }
   return box;
 }
@@ -159,8 +195,8 @@ double fractionOf(const Piece& piece, Vec2 p, double snap) {
 double distanceTo(const Piece& piece, Vec2 p) {
   if (!piece.isArc()) {
     Vec2 along = piece.to - piece.from;
-    double t = std::clamp(dot(p - piece.from, along) / dot(along, along), 0.0,
-                          1.0);
+    double t =
+        std::clamp(dot(p - piece.from, along) / dot(along, along), 0.0, 1.0);
     return length(p - (piece.from + t * along));
   }
   double t = fractionOf(piece, p, 0);
@@ -278,14 +314,13 @@ struct Part {
 double areaUnder(const Piece& piece) {
   double area = cross(piece.from, piece.to) / 2;
   if (piece.isArc()) {
-    area += piece.radius * piece.radius / 2 *
-            (piece.sweep - std::sin(piece.sweep));
+    area +=
+        piece.radius * piece.radius / 2 * (piece.sweep - std::sin(piece.sweep));
   }
   return area;
 }
 
-Piece stretchOf(const Piece& piece, double t0, double t1, Vec2 from,
-                Vec2 to) {
+Piece stretchOf(const Piece& piece, double t0, double t1, Vec2 from, Vec2 to) {
   Piece part = piece;
   part.from = from;
   part.to = to;
@@ -346,8 +381,8 @@ void RawOffset::join(const Piece& before, const Piece& after, Vec2 corner,
   double opening = left_ < 0 ? 1 : -1;
   bool convex = turn * opening > 0 || std::fabs(turn) > pi - 1e-9;
   if (convex) {
-    Piece round = arcAbout(corner, std::fabs(left_), a, b,
-                           opening * std::fabs(turn));
+    Piece round =
+        arcAbout(corner, std::fabs(left_), a, b, opening * std::fabs(turn));
     raw_.push_back(round);
     return;
   }
@@ -382,29 +417,52 @@ std::vector<Piece> RawOffset::build() {
   }
   through.insert(through.end(), throughBeforeFirst.begin(),
                  throughBeforeFirst.end());
-  join(*last, *first, drawn_[static_cast<size_t>(first->source)].from,
-       through);
+  join(*last, *first, drawn_[static_cast<size_t>(first->source)].from, through);
   return std::move(raw_);
 }
 
+// Below this many pieces every pair is looked at; above it, a box tree
+// finds the pairs whose boxes meet.
+constexpr size_t fewPieces = 16;
+
+// The pairs of pieces whose boxes meet, each once, lower number first.
+// The pairs looked at are counted against the work allowed.
+void pairsThatMayMeet(const std::vector<Box>& boxes, Work& work,
+                      const std::function<void(size_t, size_t)>& pair) {
+  size_t m = boxes.size();
+  if (m <= fewPieces) {
+    for (size_t j = 0; j < m; ++j) {
+      for (size_t k = j + 1; k < m; ++k) {
+        if (boxes[j].overlaps(boxes[k])) {
+          work.spend(1);
+          pair(j, k);
+        }
+      }
+    }
+    return;
+  }
+  BoxTree tree(boxes);
+  for (size_t k = 0; k < m; ++k) {
+    tree.findOverlapping(boxes[k], [&](size_t j) {
+      work.spend(1);
+      if (j < k) {
+        pair(j, k);
+      }
+    });
+  }
+}
+
 // Every crossing of two pieces of the raw offset, but the joint of two
-// pieces that follow each other; by a sweep along x over their boxes.
+// pieces that follow each other.
 std::vector<std::pair<Place, Place>> selfCrossings(
-    const std::vector<Piece>& raw, double snap) {
+    const std::vector<Piece>& raw, double snap, Work& work) {
   size_t m = raw.size();
   std::vector<Box> boxes;
   boxes.reserve(m);
   for (const Piece& piece : raw) {
     boxes.push_back(grown(boxOf(piece), snap));
   }
-  std::vector<size_t> order(m);
-  std::iota(order.begin(), order.end(), size_t{0});
-  std::sort(order.begin(), order.end(), [&](size_t i, size_t j) {
-    return boxes[i].minX != boxes[j].minX ? boxes[i].minX < boxes[j].minX
-                                          : i < j;
-  });
   std::vector<std::pair<Place, Place>> events;
-  std::vector<size_t> active;
   std::vector<Crossing> found;
   auto place = [&](size_t piece, double t, Vec2 point) {
     if (t >= 1 || length(point - raw[piece].to) <= snap) {
@@ -412,30 +470,32 @@ std::vector<std::pair<Place, Place>> selfCrossings(
     }
     return Place{piece, std::max(t, 0.0), point, events.size()};
   };
-  for (size_t k : order) {
-    std::erase_if(active,
-                  [&](size_t j) { return boxes[j].maxX < boxes[k].minX; });
-    for (size_t j : active) {
-      if (!boxes[j].overlaps(boxes[k])) {
+  pairsThatMayMeet(boxes, work, [&](size_t j, size_t k) {
+    found.clear();
+    crossings(raw[j], raw[k], snap, found);
+    for (const Crossing& crossing : found) {
+      // The joint of two pieces that follow each other is no crossing.
+      bool jointAfterJ =
+          (j + 1) % m == k && length(crossing.point - raw[j].to) <= snap;
+      bool jointAfterK =
+          (k + 1) % m == j && length(crossing.point - raw[k].to) <= snap;
+      if (jointAfterJ || jointAfterK) {
         continue;
       }
-      found.clear();
-      crossings(raw[j], raw[k], snap, found);
-      for (const Crossing& crossing : found) {
-        // The joint of two pieces that follow each other is no crossing.
-        bool jointAfterJ = (j + 1) % m == k &&
-                           length(crossing.point - raw[j].to) <= snap;
-        bool jointAfterK = (k + 1) % m == j &&
-                           length(crossing.point - raw[k].to) <= snap;
-        if (jointAfterJ || jointAfterK) {
-          continue;
-        }
-        Place p = place(j, crossing.a, crossing.point);
-        Place q = place(k, crossing.b, crossing.point);
-        events.emplace_back(p, q);
-      }
+      Place p = place(j, crossing.a, crossing.point);
+      Place q = place(k, crossing.b, crossing.point);
+      events.emplace_back(p, q);
     }
-    active.push_back(k);
+  });
+  // The same crossings whatever order the tree found them in.
+  std::sort(events.begin(), events.end(), [](const auto& e, const auto& f) {
+    auto key = [](const Place& p) { return std::tuple(p.piece, p.t); };
+    return std::tuple(key(e.first), key(e.second)) <
+           std::tuple(key(f.first), key(f.second));
+  });
+  for (size_t i = 0; i < events.size(); ++i) {
+    events[i].first.event = i;
+    events[i].second.event = i;
   }
   return events;
 }
@@ -444,9 +504,9 @@ std::vector<std::pair<Place, Place>> selfCrossings(
 // path that arrives goes on along the other branch, so that no loop
 // crosses itself there.
 std::vector<std::vector<Part>> loopsOf(const std::vector<Piece>& raw,
-                                       double snap) {
+                                       double snap, Work& work) {
   size_t m = raw.size();
-  std::vector<std::pair<Place, Place>> events = selfCrossings(raw, snap);
+  std::vector<std::pair<Place, Place>> events = selfCrossings(raw, snap, work);
   std::vector<Place> places;
   places.reserve(2 * events.size());
   for (const auto& event : events) {
@@ -459,7 +519,6 @@ std::vector<std::vector<Part>> loopsOf(const std::vector<Piece>& raw,
   // Places at one point of one piece are one; the crossings at a place
   // join their other sides into one node.
   std::vector<Place> splits;
-  std::vector<size_t> splitOfEvent(events.size(), 0);
   std::vector<size_t> parent;
   std::vector<std::pair<size_t, size_t>> joined;  // split, split
   std::vector<size_t> firstSplitOfEvent(events.size(), SIZE_MAX);
@@ -523,8 +582,7 @@ std::vector<std::vector<Part>> loopsOf(const std::vector<Piece>& raw,
       if (k == to.piece && to.t >= t && (count > 1 || moved)) {
         if (to.t > t) {
           parts.push_back(
-              {stretchOf(raw[k], t, to.t, at, pointOf[(s + 1) % count]), k,
-               t});
+              {stretchOf(raw[k], t, to.t, at, pointOf[(s + 1) % count]), k, t});
         }
         return;
       }
@@ -602,24 +660,38 @@ ContourOffset offsetContour(const Path& drawnPath, size_t depth,
     return result;
   }
 
+  Work work(raw.size(), box);
   std::vector<Box> reach;
   reach.reserve(drawn.size());
   for (const Piece& piece : drawn) {
     reach.push_back(grown(boxOf(piece), distance));
   }
-  BoxTree near(std::move(reach));
+  std::optional<BoxTree> near;
+  if (drawn.size() > fewPieces) {
+    near.emplace(reach);
+  }
   auto farEnough = [&](Vec2 p) {
     bool far = true;
-    near.findContaining(p, [&](size_t i) {
+    auto look = [&](size_t i) {
+      work.spend(1);
       if (distanceTo(drawn[i], p) < distance - snap) {
         far = false;
       }
-    });
+    };
+    if (near) {
+      near->findContaining(p, look);
+      return far;
+    }
+    for (size_t i = 0; i < drawn.size() && far; ++i) {
+      if (reach[i].contains(p)) {
+        look(i);
+      }
+    }
     return far;
   };
 
   std::vector<bool> offsetKept(drawn.size(), false);
-  for (std::vector<Part>& loop : loopsOf(raw, snap)) {
+  for (std::vector<Part>& loop : loopsOf(raw, snap, work)) {
     if (loop.size() < 2) {
       continue;
     }
