@@ -27,8 +27,8 @@ void checkKerf(const dxfprep::CommandLine& commandLine, const PrepRun& plain,
   }
   if (plain.end != PrepRun::End::done) {
     if (kerf.end == PrepRun::End::done || kerf.error != plain.error) {
-      finding("the drawing is refused with --kerf differently: '" +
-              kerf.error + "', '" + plain.error + "'");
+      finding("the drawing is refused with --kerf differently: '" + kerf.error +
+              "', '" + plain.error + "'");
     }
     return;
   }
