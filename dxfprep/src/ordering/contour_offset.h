@@ -33,9 +33,11 @@ struct ContourOffset {
 // go to 0 or less vanishes. At a convex corner the offset pieces are joined
 // by an arc of radius `distance` about the corner; at a concave corner they
 // are cut where they meet. The raw offset, joins and all, is cut where it
-// crosses itself (found by a sweep along x) and split into loops; a loop is
-// kept where it runs the drawn contour's way round and lies everywhere at
-// least `distance` from the drawn contour, so no kept loop crosses itself.
+// crosses itself (a box tree finds the pieces whose boxes meet) and split
+// into loops; a loop is kept where it runs the drawn contour's way round
+// and lies everywhere at least `distance` from the drawn contour, so no
+// kept loop crosses itself. A contour whose pieces lie near each other in
+// far more pairs than its size allows is refused (DxfError).
 ContourOffset offsetContour(const Path& drawn, size_t depth, double distance);
 
 }  // namespace dxfprep
