@@ -3,7 +3,7 @@
 # and reports the length of the moves between the contours: in the
 # drawing's own order, in nearest-neighbour order alone and after the
 # improvement, with each step's time; then the whole run's wall time and
-# peak memory with and without --order. Not a test: numbers, not verdicts.
+# peak memory with and without --order, and with --kerf 0.2. Not a test: numbers, not verdicts.
 # Usage: run_order_benchmark.sh BUILD_DIR [CONTOURS] [WORK_DIR]
 #   BUILD_DIR is the build folder, configured with -DBUILD_BENCHMARKS=ON.
 set -eu
@@ -16,7 +16,7 @@ python3 "$here/make_contour_drawing.py" "$contours" "$work/in.dxf"
 "$build/dxfprep/dxfprep_order_bench" "$work/in.dxf"
 echo
 printf '%-20s %8s %8s  %s\n' run seconds peak_MB 'moves (report)'
-for mode in plain --order --order=any-start; do
+for mode in plain --order --order=any-start '--kerf 0.2'; do
   options=
   [ "$mode" = plain ] || options=$mode
   # shellcheck disable=SC2086  # no option, or one

@@ -336,6 +336,17 @@ const Option options[] = {
        parse.commandLine.ordering.anyStart = true;
        return {};
      }},
+    {nullptr, nullptr, "--kerf", "W", OptionValue::required,
+     "write each closed contour as the path of the\n"
+     "tool's centre, W/2 away on its scrap side: outlines\n"
+     "outside, holes inside, islands outside (implies\n"
+     "--order)",
+     [](ParseState& parse,
+        const std::optional<std::string>& value) -> UsageProblem {
+       parse.commandLine.order = true;
+       return takePositiveNumber(parse.commandLine.ordering.kerf, "--kerf",
+                                 *value);
+     }},
     {nullptr, nullptr, "--join", "D", OptionValue::required,
      "with --order, join ends up to D apart, in the\n"
      "units of the output (default 0.00001)",

@@ -275,6 +275,9 @@ PreparedDrawing prepareAndWrite(const CommandLine& commandLine,
   }
   if (commandLine.order) {
     prepared.order = writeInOrder(drawing, commandLine.ordering, writer);
+    prepared.warnings.insert(prepared.warnings.end(),
+                             prepared.order->kerfWarnings.begin(),
+                             prepared.order->kerfWarnings.end());
   } else if (collected) {
     for (size_t i = 0; i < drawing.size(); ++i) {
       redraw(drawing[i], writer);

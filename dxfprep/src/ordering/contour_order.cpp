@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "base/counts_in_words.h"
+#include "entities/extents_survey.h"
 #include "ordering/contour_chains.h"
+#include "ordering/kerf_writing.h"
 #include "ordering/move_order.h"
 #include "ordering/nesting.h"
 
@@ -119,11 +121,20 @@ OrderSummary writeInOrder(const ShapeCollector& shapes,
     contours.emplace(joinIntoContours(shapes, chosen, options.join));
   }
   std::vector<Visit> visits;
+  // With a kerf, how many closed contours lie around each contour: the
+  // side of its scrap.
+  std::vector<uint32_t> depth;
   {
     Nesting nesting = findNesting(*contours);
     MoveOptions moveOptions;
     moveOptions.anyStart = options.anyStart;
     visits = orderMoves(*contours, nesting, moveOptions);
+    if (options.kerf > 0) {
+      depth.reserve(contours->size());
+      for (const std::vector<uint32_t>& around : nesting.around) {
+        depth.push_back(static_cast<uint32_t>(around.size()));
+      }
+    }
   }
 
   OrderSummary summary;
@@ -133,13 +144,22 @@ OrderSummary writeInOrder(const ShapeCollector& shapes,
   summary.movesBefore = movesInDrawingOrder(shapes);
   // Written straight to the output, the moves added up on the way.
   MoveCounter written(sink);
+  summary.kerf = options.kerf;
   for (const Visit& visit : visits) {
-    writeContour(shapes, *contours, visit, options.join, written);
+    if (options.kerf > 0 && (*contours)[visit.contour].closed) {
+      writeKerfPath(shapes, *contours, visit, depth[visit.contour], options,
+                    written, summary);
+    } else {
+      writeContour(shapes, *contours, visit, options.join, written);
+    }
   }
   for (size_t i : leftOver) {
     redraw(shapes[i], written);
   }
   summary.movesAfter = written.total();
+  if (options.kerf > 0 && summary.open > 0) {
+    summary.kerfWarnings.push_back(openContoursWarning(summary.open));
+  }
   return summary;
 }
 
@@ -149,6 +169,18 @@ void OrderSummary::print(std::ostream& out, const std::string& program) const {
       << " closed, " << open << " open)\n"
       << program << ": moves between them: " << formatLength(movesBefore)
       << " before, " << formatLength(movesAfter) << " after\n";
+  if (kerf <= 0) {
+    return;
+  }
+  out << program << ": kerf " << extentNumber(kerf) << ": "
+      << countOf(offset, "closed contour", "closed contours") << " offset";
+  if (split > 0) {
+    out << ", " << split << " of them split";
+  }
+  if (leftOut > 0) {
+    out << ", " << leftOut << " left out";
+  }
+  out << '\n';
 }
 
 }  // namespace dxfprep

@@ -16,6 +16,10 @@ struct OrderOptions {
   // coordinates.
   double join = datResolution;
   bool anyStart = false;  // closed paths entered where the head is nearest
+  // The width the tool takes away; more than 0: each closed contour is
+  // written as the path of the tool's centre, half of it away on the scrap
+  // side.
+  double kerf = 0;
 };
 
 struct OrderSummary {
@@ -23,6 +27,15 @@ struct OrderSummary {
   long open = 0;
   double movesBefore = 0;  // in the drawing's own order
   double movesAfter = 0;
+  // With a kerf: the closed contours written offset (split or not), those
+  // split into more than one, those left out whole, and the open ones
+  // written as drawn.
+  double kerf = 0;
+  long offset = 0;
+  long split = 0;
+  long leftOut = 0;
+  // What the kerf could not be allowed for, one warning each.
+  std::vector<std::string> kerfWarnings;
 
   void print(std::ostream& out, const std::string& program) const;
 };

@@ -1,5 +1,6 @@
 // The box tree's searches against a plain look at every item: the nearest
-// switched-on items by distance, then number; the boxes around a box.
+// switched-on items by distance, then number; the boxes around a box; the
+// boxes that meet a box.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -186,6 +187,39 @@ TEST(BoxTreeModel, EnclosingBoxesAreThoseOfAPlainLook) {
       }
     }
     std::sort(found.begin(), found.end());
+    ASSERT_EQ(found, all);
+  }
+}
+
+// The boxes that meet a box: every one with a point in common with it,
+// touching sides and corners included, and boxes of no size.
+TEST(BoxTreeModel, OverlappingBoxesAreThoseOfAPlainLook) {
+  std::mt19937_64 random(11);
+  auto uniform = [&](double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random);
+  };
+  std::vector<Box> boxes;
+  for (int k = 0; k < 400; ++k) {
+    // On a grid of whole numbers, so that many boxes touch.
+    Box box =
+        pointBox({std::floor(uniform(0, 60)), std::floor(uniform(0, 60))});
+    if (k % 4 != 0) {
+      box.add(Vec2{box.minX + std::floor(uniform(0, 12)),
+                   box.minY + std::floor(uniform(0, 12))});
+    }
+    boxes.push_back(box);
+  }
+  BoxTree tree(boxes);
+  for (const Box& query : boxes) {
+    std::vector<size_t> found;
+    tree.findOverlapping(query, [&](size_t item) { found.push_back(item); });
+    std::sort(found.begin(), found.end());
+    std::vector<size_t> all;
+    for (size_t item = 0; item < boxes.size(); ++item) {
+      if (boxes[item].overlaps(query)) {
+        all.push_back(item);
+      }
+    }
     ASSERT_EQ(found, all);
   }
 }

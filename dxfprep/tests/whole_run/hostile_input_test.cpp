@@ -105,4 +105,39 @@ TEST(HostileInput, MemoryLimitEndsTheRunWithAMessage) {
   EXPECT_EQ(namesIn(folder), std::vector<std::string>{"in.dxf"});
 }
 
+// A closed polyline of 1,500 long teeth side by side, none crossing
+// another, every piece's box meeting nearly every other's: --kerf would
+// look at tens of millions of pairs of pieces, and refuses the contour once it
+// has looked at the number its size allows.
+TEST(HostileInput, KerfOfTeethWhoseBoxesAllMeetIsRefused) {
+  fs::path folder = scratchFolder();
+  constexpr int teeth = 1500;
+  std::string groups =
+      "  0\nLWPOLYLINE\n 90\n" + std::to_string(2 * teeth + 4) + "\n 70\n1\n";
+  auto vertex = [&](int x, int y) {
+    groups +=
+        " 10\n" + std::to_string(x) + "\n 20\n" + std::to_string(y) + "\n";
+  };
+  for (int tooth = 0; tooth < teeth; ++tooth) {
+    vertex(0, 2 * tooth);
+    vertex(1000, 100000 + 2 * tooth);
+  }
+  // Round the teeth back to the first one.
+  vertex(1010, 100000 + 2 * (teeth - 1));
+  vertex(1010, -10);
+  vertex(-10, -10);
+  vertex(-10, 0);
+  writeBytes(folder / "in.dxf", drawingOf(groups));
+  ProgramRun run =
+      runProgram(setupIn(folder, {"--kerf", "0.5", "in.dxf", "out.dxf"}));
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(run.errors.starts_with(
+      "dxfprep: in.dxf: --kerf: the contour at (500, 51494) has more than "))
+      << run.errors;
+  EXPECT_TRUE(run.errors.ends_with(
+      " pairs of pieces near each other, too many to offset\n"))
+      << run.errors;
+  EXPECT_EQ(namesIn(folder), std::vector<std::string>{"in.dxf"});
+}
+
 }  // namespace
