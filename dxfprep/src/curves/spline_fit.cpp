@@ -48,7 +48,7 @@ BSpline interpolateFitPoints(const Entity& entity, std::vector<Vec3> fit) {
     }
   }
   if (q.size() < 2) {
-    throw errorAtLine(entity.line,
+    throw errorAt(entity.place,
                       "a SPLINE with neither control points nor "
                       "two distinct fit points");
   }

@@ -104,7 +104,7 @@ HeaderUnits readHeaderUnits(GroupReader& reader) {
       ltscaleNamed = false;
     }
   }
-  throw errorAtLine(reader.lineNumber(),
+  throw errorAt(reader.place(),
                     "the file ends inside the HEADER section (cut short?)");
 }
 

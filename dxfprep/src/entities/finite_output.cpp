@@ -18,7 +18,7 @@ void FiniteOutput::check(double value, const char* what) const {
   std::string where = openBlocks_.empty() ? ""
                                           : ", drawing the blocks " +
                                                 blockChainText(openBlocks_);
-  throw errorAtLine(line_, kind_ + ": " + what +
+  throw errorAt(place_, kind_ + ": " + what +
                                " goes beyond the range of a double when it "
                                "is placed, scaled or approximated" +
                                where);

@@ -31,7 +31,7 @@ long insertCopies(const Entity& insert) {
   // Each count checked alone first, so that the product cannot overflow.
   if (columns > mostArrayCopies || rows > mostArrayCopies ||
       columns * rows > mostArrayCopies) {
-    throw errorAtLine(insert.line, "an INSERT array of " +
+    throw errorAt(insert.place, "an INSERT array of " +
                                        std::to_string(columns) + " x " +
                                        std::to_string(rows) + " copies");
   }

@@ -19,7 +19,7 @@ void skipSection(GroupReader& reader, const std::string& name) {
       return;
     }
   }
-  throw errorAtLine(reader.lineNumber(), "the file ends inside the " + name +
+  throw errorAt(reader.place(), "the file ends inside the " + name +
                                              " section (cut short?)");
 }
 
@@ -163,7 +163,7 @@ DrawingFacts prepareDrawing(LineReader& lines, ShapeSink& sink, Report& report,
   if (!anyGroup) {
     throw DxfError("the file is empty; not a DXF drawing");
   }
-  throw errorAtLine(reader.lineNumber(),
+  throw errorAt(reader.place(),
                     "the file ends without EOF (cut short?)");
 }
 
