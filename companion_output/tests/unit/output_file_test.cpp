@@ -224,9 +224,9 @@ TEST(OutputFile, AbandonedOutputLeavesTheExistingFile) {
 TEST(OutputFile, MissingFolderIsNamed) {
   fs::path folder = scratchFolder();
   std::string path = (folder / "missing/out.dxf").string();
-  EXPECT_EQ(refusal(path, std::nullopt),
-            "cannot write in folder '" + (folder / "missing").string() +
-                "': No such file or directory");
+  EXPECT_EQ(refusal(path, std::nullopt), "cannot write in folder '" +
+                                             (folder / "missing").string() +
+                                             "': No such file or directory");
 }
 
 TEST(OutputFile, FolderThatCannotBeWrittenIsNamed) {

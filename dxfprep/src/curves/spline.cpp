@@ -103,9 +103,9 @@ BSpline readSpline(const Entity& entity) {
   spline.controlPoints = std::move(groups.controlPoints);
   size_t count = spline.controlPoints.size();
   if (degree < 1 || count < static_cast<size_t>(degree) + 1) {
-    throw errorAt(
-        entity.place, "a SPLINE of degree " + std::to_string(degree) + " with " +
-                         std::to_string(count) + " control points");
+    throw errorAt(entity.place, "a SPLINE of degree " + std::to_string(degree) +
+                                    " with " + std::to_string(count) +
+                                    " control points");
   }
   spline.degree = static_cast<int>(degree);
   spline.knots = std::move(groups.knots);

@@ -49,8 +49,8 @@ BSpline interpolateFitPoints(const Entity& entity, std::vector<Vec3> fit) {
   }
   if (q.size() < 2) {
     throw errorAt(entity.place,
-                      "a SPLINE with neither control points nor "
-                      "two distinct fit points");
+                  "a SPLINE with neither control points nor "
+                  "two distinct fit points");
   }
   size_t n = q.size() - 1;
   std::vector<double> u(n + 1, 0.0);

@@ -105,7 +105,7 @@ HeaderUnits readHeaderUnits(GroupReader& reader) {
     }
   }
   throw errorAt(reader.place(),
-                    "the file ends inside the HEADER section (cut short?)");
+                "the file ends inside the HEADER section (cut short?)");
 }
 
 }  // namespace dxfprep

@@ -91,9 +91,8 @@ std::optional<Entity> SectionSource::next() {
     start = reader_.next();
   }
   if (!start) {
-    throw errorAt(
-        reader_.place(),
-        "the file ends inside the " + sectionName_ + " section (cut short?)");
+    throw errorAt(reader_.place(), "the file ends inside the " + sectionName_ +
+                                       " section (cut short?)");
   }
   if (start->trimmedValue() == "ENDSEC") {
     finished_ = true;

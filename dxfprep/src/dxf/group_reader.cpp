@@ -130,8 +130,9 @@ bool GroupReader::readLine(std::string& line) {
   InputPlace at = place();
   // The sentinel of a binary file whose bytes a copy as text has changed.
   if (at.number == 1 && line.starts_with("AutoCAD Binary DXF")) {
-    throw errorAt(at, "a binary DXF file whose first bytes were changed "
-                      "(copied as text?): copy it again as binary");
+    throw errorAt(at,
+                  "a binary DXF file whose first bytes were changed "
+                  "(copied as text?): copy it again as binary");
   }
   if (looksBinary(line)) {
     throw errorAt(at, "binary data; not an ASCII DXF file");
@@ -172,13 +173,12 @@ std::optional<Group> GroupReader::readTextGroup() {
       codeText.data(), codeText.data() + codeText.size(), group.code);
   if (codeText.empty() || ec != std::errc() ||
       end != codeText.data() + codeText.size()) {
-    throw errorAt(place(),
-                      "expected a group code, found " + quoted(codeLine));
+    throw errorAt(place(), "expected a group code, found " + quoted(codeLine));
   }
   InputPlace codePlace = place();
   if (!readLine(group.value)) {
     throw errorAt(codePlace, "group code " + std::to_string(group.code) +
-                                      " has no value line (file cut short?)");
+                                 " has no value line (file cut short?)");
   }
   group.place = place();
   return group;

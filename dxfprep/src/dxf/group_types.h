@@ -6,13 +6,13 @@
 namespace dxfprep {
 
 enum class ValueKind {
-  text,     // bytes ended by a NUL in a binary file
-  real,     // a double, 8 bytes
-  int16,    // 2 bytes
-  int32,    // 4 bytes
-  int64,    // 8 bytes
-  flag,     // 1 byte (290-299)
-  chunk,    // a length byte and as many bytes, written as hex in ASCII
+  text,   // bytes ended by a NUL in a binary file
+  real,   // a double, 8 bytes
+  int16,  // 2 bytes
+  int32,  // 4 bytes
+  int64,  // 8 bytes
+  flag,   // 1 byte (290-299)
+  chunk,  // a length byte and as many bytes, written as hex in ASCII
 };
 
 constexpr bool inRange(int code, int low, int high) {

@@ -86,8 +86,8 @@ bool LineReader::next(std::string& line) {
     size_t length = static_cast<size_t>(stop - start);
     if (line.size() + length > longestLine) {
       throw errorAt({lineNo_ + 1}, "a line longer than " +
-                                         std::to_string(longestLine) +
-                                         " bytes; not an ASCII DXF file");
+                                       std::to_string(longestLine) +
+                                       " bytes; not an ASCII DXF file");
     }
     line.append(start, length);
     begin_ += length;

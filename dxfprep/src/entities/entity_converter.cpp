@@ -121,7 +121,7 @@ void EntityConverter::finish(const MlineStyles& styles) {
       result = drawMline(waiting.entity, styles, waiting.placement, mapper_);
     } catch (const CurveError& error) {
       throw errorAt(waiting.entity.place,
-                        std::string("MLINE: ") + error.what());
+                    std::string("MLINE: ") + error.what());
     }
     record("MLINE", result, false);
   }
@@ -276,26 +276,26 @@ void EntityConverter::checkExplosion(const Entity& entity, const Block& block,
     chain.push_back(std::move(name));
   }
   throw errorAt(entity.place, "the " + entity.name + " of " +
-                                     quoted(block.name) +
-                                     " would put more than " +
-                                     std::to_string(budget_.most()) +
-                                     " entities and vertices into the output "
-                                     "(--max-entities): " +
-                                     blockChainText(chain));
+                                  quoted(block.name) + " would put more than " +
+                                  std::to_string(budget_.most()) +
+                                  " entities and vertices into the output "
+                                  "(--max-entities): " +
+                                  blockChainText(chain));
 }
 
 void EntityConverter::explodeBlock(const Block& block,
-                                   const DrawContext& context, InputPlace place) {
+                                   const DrawContext& context,
+                                   InputPlace place) {
   for (const std::string& open : openBlocks_) {
     if (open == block.name) {
       throw errorAt(place, "block " + quoted(block.name) +
-                                  " refers to itself, directly or through "
-                                  "other blocks");
+                               " refers to itself, directly or through "
+                               "other blocks");
     }
   }
   if (openBlocks_.size() >= deepestNesting) {
     throw errorAt(place, "blocks nested deeper than " +
-                                std::to_string(deepestNesting) + " levels");
+                             std::to_string(deepestNesting) + " levels");
   }
   openBlocks_.push_back(block.name);
   VectorSource source(block.entities);

@@ -228,9 +228,9 @@ void ExtentsSurvey::checkShift(Vec2 offset) const {
         at.blocks.empty() ? ""
                           : ", drawing the blocks " + blockChainText(at.blocks);
     throw errorAt(at.place, at.kind +
-                                   ": a coordinate goes beyond the range of a "
-                                   "double when the part is moved (--origin)" +
-                                   where);
+                                ": a coordinate goes beyond the range of a "
+                                "double when the part is moved (--origin)" +
+                                where);
   }
 }
 

@@ -53,8 +53,8 @@ class ExtentsSurvey : public ShapeSink {
 
   // The entity that the shapes which follow are drawn for; `blocks` is the
   // chain of blocks being drawn, read when a piece is noted.
-  void drawing(const std::string& kind, const std::string& layer, InputPlace place,
-               const std::vector<std::string>& blocks);
+  void drawing(const std::string& kind, const std::string& layer,
+               InputPlace place, const std::vector<std::string>& blocks);
 
   void line(Vec2 start, Vec2 end) override;
   void arc(Vec2 centre, double radius, double startDegrees,

@@ -19,9 +19,9 @@ void FiniteOutput::check(double value, const char* what) const {
                                           : ", drawing the blocks " +
                                                 blockChainText(openBlocks_);
   throw errorAt(place_, kind_ + ": " + what +
-                               " goes beyond the range of a double when it "
-                               "is placed, scaled or approximated" +
-                               where);
+                            " goes beyond the range of a double when it "
+                            "is placed, scaled or approximated" +
+                            where);
 }
 
 void FiniteOutput::check(Vec2 point) const {

@@ -32,8 +32,8 @@ long insertCopies(const Entity& insert) {
   if (columns > mostArrayCopies || rows > mostArrayCopies ||
       columns * rows > mostArrayCopies) {
     throw errorAt(insert.place, "an INSERT array of " +
-                                       std::to_string(columns) + " x " +
-                                       std::to_string(rows) + " copies");
+                                    std::to_string(columns) + " x " +
+                                    std::to_string(rows) + " copies");
   }
   return columns * rows;
 }

@@ -62,7 +62,8 @@ TEST(WholeRunBatch, RefusedBeforeAnyDrawing) {
        "'out/a.dat'\n"},
       {{"-o", "missing", "a.dxf"},
        2,
-       "dxfprep: cannot write in folder 'missing': No such file or directory\n"},
+       "dxfprep: cannot write in folder 'missing': No such file or "
+       "directory\n"},
       {{"-o", "a.dxf", "c.dxf"},
        2,
        "dxfprep: cannot write in folder 'a.dxf': not a folder\n"},
