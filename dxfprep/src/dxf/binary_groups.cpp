@@ -79,7 +79,7 @@ std::string hexText(std::string_view bytes) {
   return text;
 }
 
-std::string readValue(LineReader& input, int code) {
+std::string readValue(LineReader& input, int code, InputPlace group) {
   switch (valueKindOf(code)) {
     case ValueKind::real: {
       auto bits = unsignedValue(take(input, 8));
@@ -103,8 +103,14 @@ std::string readValue(LineReader& input, int code) {
       break;
   }
   std::string text;
-  if (!input.takeThroughNul(text)) {
+  LineReader::TextEnd end = input.takeThroughNul(text);
+  if (end == LineReader::TextEnd::inputEnded) {
     cutShort(input, 0);
+  }
+  if (end == LineReader::TextEnd::tooLong) {
+    throw errorAt(group, "a text value longer than " +
+                             std::to_string(longestLine) +
+                             " bytes; not a DXF file");
   }
   return text;
 }
@@ -117,7 +123,7 @@ bool readBinaryGroup(LineReader& input, DrawingForm form, Group& group) {
   }
   group.place = {input.offset(), true};
   group.code = readCode(input, form);
-  group.value = readValue(input, group.code);
+  group.value = readValue(input, group.code, group.place);
   return true;
 }
 

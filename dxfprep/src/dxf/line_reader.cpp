@@ -114,24 +114,22 @@ void LineReader::skipBytes(size_t count) {
   begin_ += std::min(count, end_ - begin_);
 }
 
-bool LineReader::takeThroughNul(std::string& text) {
+LineReader::TextEnd LineReader::takeThroughNul(std::string& text) {
   for (;;) {
     if (!available(1)) {
-      return false;
+      return TextEnd::inputEnded;
     }
     char* start = block_.data() + begin_;
     char* stop = std::find(start, block_.data() + end_, '\0');
     size_t length = static_cast<size_t>(stop - start);
     if (text.size() + length > longestLine) {
-      throw errorAt({offset(), true}, "a text value longer than " +
-                                          std::to_string(longestLine) +
-                                          " bytes; not a DXF file");
+      return TextEnd::tooLong;
     }
     text.append(start, length);
     begin_ += length;
     if (begin_ < end_) {
       ++begin_;  // the NUL
-      return true;
+      return TextEnd::nul;
     }
   }
 }

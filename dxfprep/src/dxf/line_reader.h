@@ -37,10 +37,10 @@ class LineReader {
   std::string_view peekBytes(size_t count);
   // Takes `count` bytes of those peekBytes gave.
   void skipBytes(size_t count);
-  // Appends the bytes before the next NUL to `text` and takes the NUL too;
-  // false when the input ends first. Throws DxfError for more than
-  // longestLine bytes.
-  bool takeThroughNul(std::string& text);
+  // Appends the bytes before the next NUL to `text` and takes the NUL too,
+  // unless the input ends first or more than longestLine bytes come first.
+  enum class TextEnd { nul, inputEnded, tooLong };
+  TextEnd takeThroughNul(std::string& text);
   // Bytes taken so far.
   long offset() const {
     return blockOffset_ + static_cast<long>(begin_);

@@ -159,6 +159,22 @@ TEST(BinaryGroups, EveryCutIsRefusedWithTheOffsetWhereTheFileEnds) {
   }
 }
 
+TEST(BinaryGroups, TextOfTheLongestLengthIsReadAndLongerRefused) {
+  std::string start = sentinel + sectionStart + twoByteCode(1);
+  std::string longest(dxfprep::longestLine, 'x');
+  std::vector<Group> groups = groupsOf(start + longest + '\0');
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[1].value, longest);
+  try {
+    groupsOf(start + longest + "x" + '\0');
+    ADD_FAILURE() << "a text longer than the longest is read";
+  } catch (const DxfError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "offset 32: a text value longer than 65536 bytes; not a DXF "
+              "file");
+  }
+}
+
 TEST(BinaryGroups, FirstGroupThatIsNotASectionIsRefused) {
   EXPECT_THROW(groupsOf(sentinel + twoByteCode(10) + bytesOf(1.0)), DxfError);
 }
