@@ -10,9 +10,6 @@ namespace {
 
 constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view binarySentinel{"AutoCAD Binary DXF\r\n\x1a\0", 22};
-// The first group of every binary file, in each width of code.
-constexpr std::string_view oneByteStart{"\0SECTION\0", 9};
-constexpr std::string_view twoByteStart{"\0\0SECTION\0", 10};
 // How much of the start is looked at for the NULs of UTF-16.
 constexpr size_t utf16Sample = 64;
 
@@ -50,8 +47,7 @@ bool looksLikeUtf16(std::string_view start) {
 }  // namespace
 
 DrawingForm readDrawingStart(LineReader& input) {
-  std::string_view start =
-      input.peekBytes(binarySentinel.size() + twoByteStart.size());
+  std::string_view start = input.peekBytes(binarySentinel.size() + 2);
   if (start.starts_with(utf8Mark)) {
     input.skipBytes(utf8Mark.size());
     return DrawingForm::ascii;
@@ -59,18 +55,21 @@ DrawingForm readDrawingStart(LineReader& input) {
   if (start.starts_with(binarySentinel)) {
     std::string_view groups = start.substr(binarySentinel.size());
     input.skipBytes(binarySentinel.size());
-    if (groups.starts_with(oneByteStart)) {
-      return DrawingForm::binaryOneByteCodes;
+    if (groups.empty()) {
+      return DrawingForm::binaryTwoByteCodes;  // no group to tell
     }
-    if (groups.starts_with(twoByteStart)) {
-      return DrawingForm::binaryTwoByteCodes;
-    }
-    if (oneByteStart.starts_with(groups) || twoByteStart.starts_with(groups)) {
-      throw errorAt({input.offset() + static_cast<long>(groups.size()), true},
+    if (groups.size() == 1) {
+      throw errorAt({input.offset() + 1, true},
                     "the file ends inside a group (cut short)");
     }
-    throw errorAt({input.offset(), true},
-                  "a binary DXF file whose first group is not 0 SECTION");
+    if (groups[0] != '\0') {
+      throw errorAt({input.offset(), true},
+                    "a binary DXF file whose first group code is not 0");
+    }
+    // Group 0 as a one-byte code is followed by its text, which is never
+    // empty (SECTION, or EOF); as a two-byte code, by its second byte.
+    return groups[1] == '\0' ? DrawingForm::binaryTwoByteCodes
+                             : DrawingForm::binaryOneByteCodes;
   }
   if (looksLikeDwg(start)) {
     throw DxfError(

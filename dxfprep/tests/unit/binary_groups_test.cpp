@@ -175,8 +175,25 @@ TEST(BinaryGroups, TextOfTheLongestLengthIsReadAndLongerRefused) {
   }
 }
 
-TEST(BinaryGroups, FirstGroupThatIsNotASectionIsRefused) {
-  EXPECT_THROW(groupsOf(sentinel + twoByteCode(10) + bytesOf(1.0)), DxfError);
+TEST(BinaryGroups, FirstGroupCodeThatIsNotZeroIsRefused) {
+  try {
+    groupsOf(sentinel + twoByteCode(10) + bytesOf(1.0));
+    ADD_FAILURE() << "a first group of code 10 is read";
+  } catch (const DxfError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "offset 22: a binary DXF file whose first group code is not 0");
+  }
+}
+
+// A drawing of nothing but its EOF: the width is told by group 0 alone.
+TEST(BinaryGroups, DrawingOfOnlyItsEndInEachWidth) {
+  for (const std::string& body :
+       {std::string("\0EOF\0", 5), std::string("\0\0EOF\0", 6)}) {
+    std::vector<Group> groups = groupsOf(sentinel + body);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].code, 0);
+    EXPECT_EQ(groups[0].value, "EOF");
+  }
 }
 
 }  // namespace
