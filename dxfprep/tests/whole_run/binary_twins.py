@@ -5,6 +5,8 @@ group code, by a plain model of the format here: each binary twin must give
 the same output bytes, report and status as the ASCII drawing. Drawings
 holding what binary DXF cannot (comments, a number that is not one, an
 integer out of its range, a text with a NUL) are passed over, and counted.
+Where the Python has ezdxf, a second writer, drawings it writes in both
+forms (R12 and R2000) are compared the same way.
 
 Usage: binary_twins.py DXFPREP WORK_DIR
 """
@@ -123,6 +125,41 @@ def drawings():
 PLACE = re.compile(rb"\((line|offset) \d+")
 
 
+def ezdxf_drawings(work):
+    """(name, ASCII bytes, binary bytes) of drawings that ezdxf writes."""
+    try:
+        import ezdxf
+    except ImportError:
+        return
+    import random
+    generator = random.Random(28)
+    for version in ("R12", "R2000"):
+        doc = ezdxf.new(version)
+        block = doc.blocks.new("HOLE")
+        block.add_circle((0, 0), generator.uniform(0.5, 3))
+        space = doc.modelspace()
+        for _ in range(40):
+            x, y = generator.uniform(-1e3, 1e3), generator.uniform(-1e3, 1e3)
+            space.add_line((x, y), (x + generator.uniform(-50, 50), y + 1 / 3))
+            space.add_arc((x, y), generator.uniform(0.1, 99),
+                          generator.uniform(0, 360), generator.uniform(0, 360))
+            space.add_circle((y, x), generator.uniform(1e-3, 1e3))
+            points = [(x, y, 0, 0, generator.uniform(-1, 1)),
+                      (x + 7, y, 0, 0, 0), (x + 7, y + 7, 0, 0, 0)]
+            if version == "R12":
+                space.add_polyline2d(points, format="xyseb", close=True)
+            else:
+                space.add_lwpolyline(points, format="xyseb", close=True)
+            space.add_blockref("HOLE", (x, -y), dxfattribs={"rotation": x})
+        if version != "R12":
+            space.add_ellipse((5, 5), (10, 3), 0.4, 0, 4)
+            space.add_spline([(0, 0), (3, 7), (9, -2), (12, 4)])
+        ascii_name, binary_name = work / f"{version}.dxf", work / f"{version}-bin.dxf"
+        doc.saveas(ascii_name)
+        doc.saveas(binary_name, fmt="bin")
+        yield f"ezdxf {version}", ascii_name.read_bytes(), binary_name.read_bytes()
+
+
 def run(dxfprep, folder, data, args):
     folder.mkdir(parents=True)
     (folder / "d.dxf").write_bytes(data)
@@ -153,6 +190,16 @@ def main():
             if twin_run != ascii_run:
                 failures.append(f"{name} ({width} codes): status {twin_run[0]}, "
                                 f"{twin_run[1].decode(errors='replace')!r}")
+    work.mkdir(parents=True, exist_ok=True)
+    for name, ascii_data, binary_data in ezdxf_drawings(work):
+        for output in ("output.dat", "output.dxf"):
+            args = ["d.dxf", output]
+            runs = [run(dxfprep, work / f"{name}-{kind}-{output}".replace(" ", "-"),
+                        data, args)
+                    for kind, data in (("ascii", ascii_data), ("binary", binary_data))]
+            compared += 1
+            if runs[0][0] != 0 or runs[0] != runs[1]:
+                failures.append(f"{name} into {output}: {runs[0][:2]} / {runs[1][:2]}")
     print(f"{compared} binary twins compared, {passed_over} passed over")
     for failure in failures:
         print("MISMATCH", failure)
