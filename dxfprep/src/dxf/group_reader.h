@@ -25,8 +25,9 @@ struct Group {
   }
   double real() const;   // the value as a finite number, or a DxfError
   long integer() const;  // the value as a whole number, or a DxfError
-  // Whether real() or integer(), as the code's kind of value asks, would
-  // throw: true for a value of text.
+  // Whether the value is the number its code's kind of value asks for, so
+  // that real() or integer() as that kind asks would not throw; true for
+  // a value of text.
   bool holdsItsKindOfNumber() const;
   std::string trimmedValue() const;
 };
