@@ -100,6 +100,11 @@ void OutputFile::fail(const std::string& what, int error) {
   throw outputError(what, displayName_, error);
 }
 
+void OutputFile::failInFolder(const std::string& folder, int error) {
+  abandon();
+  throw outputError("cannot write in folder", folder, error);
+}
+
 void OutputFile::refuse(const std::string& reason) {
   abandon();
   throw OutputError("cannot write '" + displayName_ + "': " + reason);
@@ -149,7 +154,7 @@ void OutputFile::openTemporary(const std::string& name,
   }
   folder_ = ::open(target.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (folder_ < 0) {
-    fail("cannot write", errno);
+    failInFolder(target.folder, errno);
   }
   finalName_ = target.name;
   long longest = longestNameIn(folder_);
@@ -163,7 +168,7 @@ void OutputFile::openTemporary(const std::string& name,
       temporaryName_ = candidate;
       recordTemporaryFile(folder_, temporaryName_.c_str());
     } else if (errno != EEXIST || tries == mostNameTries) {
-      fail("cannot write", errno);
+      failInFolder(target.folder, errno);
     }
   }
   if (!existing) {

@@ -41,7 +41,8 @@ std::optional<FileIdentity> identityOfPath(const std::string& path);
 // One output with a temporary file at a time per process.
 class OutputFile {
  public:
-  // Throws OutputError, having written nothing.
+  // Throws OutputError, having written nothing; where no file can be made
+  // in the folder, the message names the folder.
   OutputFile(const std::string& name, std::optional<FileIdentity> input);
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
@@ -74,6 +75,8 @@ class OutputFile {
   void openInPlace(const std::string& name, std::optional<FileIdentity> input);
   void openTemporary(const std::string& name, const struct stat* existing);
   [[noreturn]] void fail(const std::string& what, int error);
+  // The file cannot be made in its folder: the folder is the trouble.
+  [[noreturn]] void failInFolder(const std::string& folder, int error);
   [[noreturn]] void refuse(const std::string& reason);
 
   std::string displayName_;

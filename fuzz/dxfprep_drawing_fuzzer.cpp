@@ -7,7 +7,8 @@
 // is a record that moves. Besides, a drawing is refused only for what it
 // holds (never for a file of dxfprep's own), no number written is infinite
 // or not a number, and the records that the report counts are those that
-// the converter will get from the drawing.
+// the converter will get from the drawing. A binary drawing prepares as its
+// groups written again as ASCII do: to the same bytes, or refused both ways.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -39,6 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   PrepRun first = prepareInMemory(commandLine, drawing, false);
   if (first.end == PrepRun::End::fileError) {
     finding("a drawing failed on a file of dxfprep's own: " + first.error);
+  }
+  if (std::optional<std::string> ascii = asciiRendering(drawing)) {
+    PrepRun twin = prepareInMemory(commandLine, *ascii, false);
+    if (twin.end != first.end || twin.output != first.output) {
+      finding("a binary drawing and its ASCII twin prepare differently: " +
+              first.error + " / " + twin.error);
+    }
   }
   if (first.end != PrepRun::End::done) {
     return 0;

@@ -11,6 +11,7 @@
 #include "base/angles.h"
 #include "base/dxf_error.h"
 #include "cli/run_drawing.h"
+#include "dxf/group_reader.h"
 #include "dxf/line_reader.h"
 #include "entities/layer_listing.h"
 #include "entities/prepare.h"
@@ -147,6 +148,30 @@ PrepRun listLayersInMemory(const dxfprep::CommandLine& commandLine,
       drawing, [&](dxfprep::LineReader& lines, std::ostream& out, PrepRun&) {
         dxfprep::writeLayerListing(commandLine, lines, out);
       });
+}
+
+std::optional<std::string> asciiRendering(std::string_view drawing) {
+  if (!drawing.starts_with("AutoCAD Binary DXF\r\n\x1a")) {
+    return std::nullopt;
+  }
+  MemoryFile input(reinterpret_cast<const std::uint8_t*>(drawing.data()),
+                   drawing.size());
+  dxfprep::LineReader lines(input.descriptor());
+  dxfprep::GroupReader reader(lines);
+  std::string text;
+  try {
+    while (std::optional<dxfprep::Group> group = reader.next()) {
+      for (char c : group->value) {
+        if (static_cast<unsigned char>(c) < 32 && c != '\t') {
+          return std::nullopt;
+        }
+      }
+      text += std::to_string(group->code) + '\n' + group->value + '\n';
+    }
+  } catch (const dxfprep::DxfError&) {
+    return std::nullopt;
+  }
+  return text;
 }
 
 DrawingRecords recordsOf(std::string_view prepared) {

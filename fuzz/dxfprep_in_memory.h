@@ -51,6 +51,12 @@ struct DrawingRecords {
   bool finite = true;  // every length and coordinate
 };
 
+// A binary drawing written again as ASCII, group by group: the code line,
+// then the value's text as the reader gives it. Nothing for a drawing that
+// is not binary, cannot be read through, or holds a value that no line of
+// an ASCII file can (a line end or another control character).
+std::optional<std::string> asciiRendering(std::string_view drawing);
+
 // Reads a prepared drawing as dxfprep reads any drawing; one that cannot be
 // read again is a finding.
 DrawingRecords recordsOf(std::string_view prepared);

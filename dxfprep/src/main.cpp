@@ -85,8 +85,8 @@ int runBatch(const dxfprep::CommandLine& commandLine) {
   bool found = stat(commandLine.outputFolder.c_str(), &folder) == 0;
   if (!found || !S_ISDIR(folder.st_mode)) {
     std::string reason = found ? "not a folder" : std::strerror(errno);
-    std::cerr << program << ": cannot write into '" << commandLine.outputFolder
-              << "': " << reason << '\n';
+    std::cerr << program << ": cannot write in folder '"
+              << commandLine.outputFolder << "': " << reason << '\n';
     return exitFileError;
   }
   std::vector<std::string> outputs;

@@ -220,11 +220,30 @@ TEST(OutputFile, AbandonedOutputLeavesTheExistingFile) {
   EXPECT_EQ(namesIn(folder), std::vector<std::string>{"out.dxf"});
 }
 
-TEST(OutputFile, MissingFolderIsReported) {
+// The folder is the trouble, not the file: the message names the folder.
+TEST(OutputFile, MissingFolderIsNamed) {
   fs::path folder = scratchFolder();
   std::string path = (folder / "missing/out.dxf").string();
-  EXPECT_EQ(refusal(path, std::nullopt),
-            "cannot write '" + path + "': No such file or directory");
+  EXPECT_EQ(refusal(path, std::nullopt), "cannot write in folder '" +
+                                             (folder / "missing").string() +
+                                             "': No such file or directory");
+}
+
+TEST(OutputFile, FolderThatCannotBeWrittenIsNamed) {
+  fs::path folder = scratchFolder() / "out";
+  fs::create_directory(folder);
+  chmod(folder.c_str(), 0555);
+  int probe = open((folder / "probe").c_str(), O_WRONLY | O_CREAT, 0666);
+  if (probe >= 0) {
+    close(probe);
+    chmod(folder.c_str(), 0755);
+    GTEST_SKIP() << "the folder's mode is not enforced (run as root)";
+  }
+  std::string message = refusal(folder / "part.dxf", std::nullopt);
+  chmod(folder.c_str(), 0755);
+  EXPECT_EQ(message, "cannot write in folder '" + folder.string() +
+                         "': Permission denied");
+  EXPECT_TRUE(fs::is_empty(folder));
 }
 
 }  // namespace

@@ -86,7 +86,8 @@ def cases(version, work):
         ("folder as input", [work], None, 2, b"",
          b"dat2svg: cannot read " + work.encode() + b": Is a directory\n"),
         ("output in no folder", ["empty.dat", no_folder], None, 2, b"",
-         b"dat2svg: cannot write '" + no_folder.encode() +
+         b"dat2svg: cannot write in folder '" +
+         os.path.dirname(no_folder).encode() +
          b"': No such file or directory\n"),
         ("square from standard input", ["--check", "-", "out.svg"], SQUARE, 0,
          b"", summary(b"standard input")),

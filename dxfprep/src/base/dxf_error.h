@@ -1,5 +1,6 @@
 // dxfprep's errors, as exceptions: an unusable input, a file that fails,
-// a curve beyond its bounds, and the quoting of input text in messages.
+// a curve beyond its bounds; places in the input and the quoting of its
+// text in messages.
 #pragma once
 
 #include <stdexcept>
@@ -32,9 +33,21 @@ class CurveError : public DxfError {
 inline constexpr size_t longestQuote = 60;
 std::string quoted(std::string_view text);
 
-// The same, tied to a line of the input file.
-inline DxfError errorAtLine(long line, const std::string& what) {
-  return DxfError("line " + std::to_string(line) + ": " + what);
+// Where in the drawing a message points: a line of an ASCII drawing, or
+// the byte offset of a group in a binary one.
+struct InputPlace {
+  long number = 0;
+  bool isOffset = false;
+};
+
+// "line 14" or "offset 1234".
+inline std::string placeText(InputPlace place) {
+  return (place.isOffset ? "offset " : "line ") + std::to_string(place.number);
+}
+
+// An error tied to a place in the input file.
+inline DxfError errorAt(InputPlace place, const std::string& what) {
+  return DxfError(placeText(place) + ": " + what);
 }
 
 }  // namespace dxfprep

@@ -11,9 +11,10 @@ const char* const helpHead =
     "       dxfprep [OPTIONS] INPUT.dxf OUTPUT.dat\n"
     "       dxfprep [OPTIONS] -o FOLDER INPUT.dxf...\n"
     "       dxfprep [OPTIONS] --list-layers INPUT.dxf\n"
-    "Rewrite an ASCII DXF drawing as a plain R12 drawing of LINE, ARC,\n"
-    "CIRCLE and POLYLINE entities that dxf2dat converts faithfully, or\n"
-    "convert it into the DAT file at once (an output name ending in .dat).\n"
+    "Rewrite a DXF drawing, ASCII or binary, as a plain R12 drawing of\n"
+    "LINE, ARC, CIRCLE and POLYLINE entities that dxf2dat converts\n"
+    "faithfully, or convert it into the DAT file at once (an output name\n"
+    "ending in .dat).\n"
     "An ARC of a full turn (end angle = start angle, modulo 360) becomes a\n"
     "CIRCLE, a C record.\n"
     "'-' as INPUT is standard input, as OUTPUT standard output.\n";
@@ -38,7 +39,7 @@ const char* const helpTail =
     "out: kind, layer and line.\n"
     "\n"
     "Exit status: 0 on success, 1 on a usage error, 2 when a file cannot be\n"
-    "read or written or the input is not a usable ASCII DXF drawing (with\n"
+    "read or written or the input is not a usable DXF drawing (with\n"
     "-o: when any drawing failed), 3 with --strict when nothing was left to\n"
     "convert or the units would be guessed.\n";
 

@@ -16,7 +16,7 @@ MapResult convertEllipse(const Entity& entity, const Affine& placement,
   Vec3 major = entity.point(11);
   double ratio = entity.real(40, 1);
   if (length(major) == 0) {
-    throw errorAtLine(entity.line, "an ELLIPSE without a major axis");
+    throw errorAt(entity.place, "an ELLIPSE without a major axis");
   }
   Vec3 normal = normalized(entity.extrusion());
   Vec3 minor = ratio * cross(normal, major);

@@ -103,9 +103,9 @@ BSpline readSpline(const Entity& entity) {
   spline.controlPoints = std::move(groups.controlPoints);
   size_t count = spline.controlPoints.size();
   if (degree < 1 || count < static_cast<size_t>(degree) + 1) {
-    throw errorAtLine(
-        entity.line, "a SPLINE of degree " + std::to_string(degree) + " with " +
-                         std::to_string(count) + " control points");
+    throw errorAt(entity.place, "a SPLINE of degree " + std::to_string(degree) +
+                                    " with " + std::to_string(count) +
+                                    " control points");
   }
   spline.degree = static_cast<int>(degree);
   spline.knots = std::move(groups.knots);
@@ -116,13 +116,13 @@ BSpline readSpline(const Entity& entity) {
   if (groups.weights.size() == count) {
     for (double weight : groups.weights) {
       if (weight <= 0) {
-        throw errorAtLine(entity.line, "a SPLINE weight that is not positive");
+        throw errorAt(entity.place, "a SPLINE weight that is not positive");
       }
     }
     spline.weights = std::move(groups.weights);
   }
   if (!(spline.lastParameter() > spline.firstParameter())) {
-    throw errorAtLine(entity.line, "a SPLINE whose knots leave no curve");
+    throw errorAt(entity.place, "a SPLINE whose knots leave no curve");
   }
   return spline;
 }

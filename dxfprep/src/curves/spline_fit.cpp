@@ -48,9 +48,9 @@ BSpline interpolateFitPoints(const Entity& entity, std::vector<Vec3> fit) {
     }
   }
   if (q.size() < 2) {
-    throw errorAtLine(entity.line,
-                      "a SPLINE with neither control points nor "
-                      "two distinct fit points");
+    throw errorAt(entity.place,
+                  "a SPLINE with neither control points nor "
+                  "two distinct fit points");
   }
   size_t n = q.size() - 1;
   std::vector<double> u(n + 1, 0.0);

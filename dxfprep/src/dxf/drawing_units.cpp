@@ -104,8 +104,8 @@ HeaderUnits readHeaderUnits(GroupReader& reader) {
       ltscaleNamed = false;
     }
   }
-  throw errorAtLine(reader.lineNumber(),
-                    "the file ends inside the HEADER section (cut short?)");
+  throw errorAt(reader.place(),
+                "the file ends inside the HEADER section (cut short?)");
 }
 
 }  // namespace dxfprep

@@ -1,6 +1,7 @@
 #include "dxf/entity.h"
 
 #include "base/dxf_error.h"
+#include "dxf/group_types.h"
 
 namespace dxfprep {
 
@@ -13,14 +14,49 @@ const Group* Entity::find(int code) const {
   return nullptr;
 }
 
+// The converters read an entity's groups in whatever order they need them,
+// and the order of a call's arguments is the compiler's: of two bad numbers
+// the one named is the first in the file.
+void Entity::refuseFirstBadNumber(const Group& bad) const {
+  for (const Group& group : groups) {
+    if (&group == &bad) {
+      break;
+    }
+    if (group.holdsItsKindOfNumber()) {
+      continue;
+    }
+    if (valueKindOf(group.code) == ValueKind::real) {
+      group.real();
+    } else {
+      group.integer();
+    }
+  }
+}
+
 double Entity::real(int code, double fallback) const {
   const Group* group = find(code);
-  return group ? group->real() : fallback;
+  if (!group) {
+    return fallback;
+  }
+  try {
+    return group->real();
+  } catch (const DxfError&) {
+    refuseFirstBadNumber(*group);
+    throw;
+  }
 }
 
 long Entity::integer(int code, long fallback) const {
   const Group* group = find(code);
-  return group ? group->integer() : fallback;
+  if (!group) {
+    return fallback;
+  }
+  try {
+    return group->integer();
+  } catch (const DxfError&) {
+    refuseFirstBadNumber(*group);
+    throw;
+  }
 }
 
 std::string Entity::text(int code) const {
@@ -55,9 +91,8 @@ std::optional<Entity> SectionSource::next() {
     start = reader_.next();
   }
   if (!start) {
-    throw errorAtLine(
-        reader_.lineNumber(),
-        "the file ends inside the " + sectionName_ + " section (cut short?)");
+    throw errorAt(reader_.place(), "the file ends inside the " + sectionName_ +
+                                       " section (cut short?)");
   }
   if (start->trimmedValue() == "ENDSEC") {
     finished_ = true;
@@ -65,7 +100,7 @@ std::optional<Entity> SectionSource::next() {
   }
   Entity entity;
   entity.name = start->trimmedValue();
-  entity.line = start->line;
+  entity.place = start->place;
   while (const Group* group = reader_.peek()) {
     if (group->code == 0) {
       break;

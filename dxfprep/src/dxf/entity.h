@@ -15,7 +15,7 @@ namespace dxfprep {
 // next group 0.
 struct Entity {
   std::string name;
-  long line = 0;
+  InputPlace place;
   std::vector<Group> groups;
 
   const Group* find(int code) const;
@@ -24,6 +24,11 @@ struct Entity {
   std::string text(int code) const;
   Vec3 point(int xCode, Vec3 fallback = {}) const;  // xCode, +10, +20
   Vec3 extrusion() const;                           // 210, 220, 230
+
+ private:
+  // Throws for the first group before `bad` that does not hold the number
+  // its code asks for; returns when there is none.
+  void refuseFirstBadNumber(const Group& bad) const;
 };
 
 // Where entities come from: an ENTITIES section read as a stream, or a

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "base/dxf_error.h"
+#include "dxf/binary_groups.h"
+#include "dxf/group_types.h"
 
 namespace dxfprep {
 namespace {
@@ -42,35 +44,80 @@ std::string Group::trimmedValue() const {
   return std::string(trimmed(value));
 }
 
-double Group::real() const {
-  std::string_view text = trimmed(value);
+namespace {
+
+std::string_view withoutPlus(std::string_view text) {
+  text = trimmed(text);
   if (!text.empty() && text.front() == '+') {
     text.remove_prefix(1);
   }
+  return text;
+}
+
+std::optional<double> finiteNumber(std::string_view text) {
+  text = withoutPlus(text);
   double result = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(),
                                    result, std::chars_format::general);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
       !std::isfinite(result)) {
-    throw errorAtLine(line, quoted(value) + " is not a number (group " +
-                                std::to_string(code) + ")");
+    return std::nullopt;
   }
   return result;
 }
 
-long Group::integer() const {
-  std::string_view text = trimmed(value);
-  if (!text.empty() && text.front() == '+') {
-    text.remove_prefix(1);
-  }
+std::optional<long> wholeNumber(std::string_view text) {
+  text = withoutPlus(text);
   long result = 0;
   auto [end, ec] =
       std::from_chars(text.data(), text.data() + text.size(), result);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
-    throw errorAtLine(line, quoted(value) + " is not a whole number (group " +
-                                std::to_string(code) + ")");
+    return std::nullopt;
   }
   return result;
+}
+
+// '4,75' for 4.75: a number written with the decimal comma of some
+// languages, which no DXF reader takes.
+bool hasDecimalComma(std::string_view text) {
+  size_t comma = text.find(',');
+  if (comma == std::string_view::npos ||
+      text.find(',', comma + 1) != std::string_view::npos) {
+    return false;
+  }
+  std::string pointed(text);
+  pointed[comma] = '.';
+  return finiteNumber(pointed).has_value();
+}
+
+}  // namespace
+
+double Group::real() const {
+  if (std::optional<double> result = finiteNumber(value)) {
+    return *result;
+  }
+  std::string what =
+      quoted(value) + " is not a number (group " + std::to_string(code) + ")";
+  if (hasDecimalComma(value)) {
+    what += ": the drawing uses a comma as the decimal point";
+  }
+  throw errorAt(place, what);
+}
+
+long Group::integer() const {
+  if (std::optional<long> result = wholeNumber(value)) {
+    return *result;
+  }
+  throw errorAt(place, quoted(value) + " is not a whole number (group " +
+                           std::to_string(code) + ")");
+}
+
+bool Group::holdsItsKindOfNumber() const {
+  ValueKind kind = valueKindOf(code);
+  if (kind == ValueKind::real) {
+    return finiteNumber(value).has_value();
+  }
+  return !holdsWholeNumber(kind) || wholeNumber(value).has_value();
 }
 
 GroupReader::GroupReader(LineReader& lines) : lines_(lines) {}
@@ -80,20 +127,42 @@ bool GroupReader::readLine(std::string& line) {
     atEnd_ = true;
     return false;
   }
-  long lineNo = lines_.lineNumber();
-  if (lineNo == 1 && line.starts_with("\xEF\xBB\xBF")) {
-    line.erase(0, 3);
-  }
-  if (lineNo == 1 && line.starts_with("AutoCAD Binary DXF")) {
-    throw errorAtLine(lineNo, "a binary DXF file; only ASCII DXF is read");
+  InputPlace at = place();
+  // The sentinel of a binary file whose bytes a copy as text has changed.
+  if (at.number == 1 && line.starts_with("AutoCAD Binary DXF")) {
+    throw errorAt(at,
+                  "a binary DXF file whose first bytes were changed "
+                  "(copied as text?): copy it again as binary");
   }
   if (looksBinary(line)) {
-    throw errorAtLine(lineNo, "binary data; not an ASCII DXF file");
+    throw errorAt(at, "binary data; not an ASCII DXF file");
   }
   return true;
 }
 
+InputPlace GroupReader::place() const {
+  if (form_ && *form_ != DrawingForm::ascii) {
+    return {lines_.offset(), true};
+  }
+  return {lines_.lineNumber()};
+}
+
 std::optional<Group> GroupReader::readGroup() {
+  if (!form_) {
+    form_ = readDrawingStart(lines_);
+  }
+  if (*form_ == DrawingForm::ascii) {
+    return readTextGroup();
+  }
+  Group group;
+  if (atEnd_ || !readBinaryGroup(lines_, *form_, group)) {
+    atEnd_ = true;
+    return std::nullopt;
+  }
+  return group;
+}
+
+std::optional<Group> GroupReader::readTextGroup() {
   std::string codeLine;
   if (!readLine(codeLine)) {
     return std::nullopt;
@@ -104,15 +173,14 @@ std::optional<Group> GroupReader::readGroup() {
       codeText.data(), codeText.data() + codeText.size(), group.code);
   if (codeText.empty() || ec != std::errc() ||
       end != codeText.data() + codeText.size()) {
-    throw errorAtLine(lineNumber(),
-                      "expected a group code, found " + quoted(codeLine));
+    throw errorAt(place(), "expected a group code, found " + quoted(codeLine));
   }
-  long codeLineNo = lineNumber();
+  InputPlace codePlace = place();
   if (!readLine(group.value)) {
-    throw errorAtLine(codeLineNo, "group code " + std::to_string(group.code) +
-                                      " has no value line (file cut short?)");
+    throw errorAt(codePlace, "group code " + std::to_string(group.code) +
+                                 " has no value line (file cut short?)");
   }
-  group.line = lineNumber();
+  group.place = place();
   return group;
 }
 

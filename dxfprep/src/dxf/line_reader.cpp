@@ -28,6 +28,7 @@ bool LineReader::fill() {
   if (inputEnded_) {
     return false;
   }
+  blockOffset_ += static_cast<long>(begin_);
   std::memmove(block_.data(), block_.data() + begin_, end_ - begin_);
   end_ -= begin_;
   begin_ = 0;
@@ -84,9 +85,9 @@ bool LineReader::next(std::string& line) {
     char* stop = std::find_if(start, block_.data() + end_, endsLine);
     size_t length = static_cast<size_t>(stop - start);
     if (line.size() + length > longestLine) {
-      throw errorAtLine(lineNo_ + 1, "a line longer than " +
-                                         std::to_string(longestLine) +
-                                         " bytes; not an ASCII DXF file");
+      throw errorAt({lineNo_ + 1}, "a line longer than " +
+                                       std::to_string(longestLine) +
+                                       " bytes; not an ASCII DXF file");
     }
     line.append(start, length);
     begin_ += length;
@@ -99,6 +100,37 @@ bool LineReader::next(std::string& line) {
     }
     ++lineNo_;
     return true;
+  }
+}
+
+std::string_view LineReader::peekBytes(size_t count) {
+  count = std::min(count, longestLine);
+  while (end_ - begin_ < count && fill()) {
+  }
+  return {block_.data() + begin_, std::min(count, end_ - begin_)};
+}
+
+void LineReader::skipBytes(size_t count) {
+  begin_ += std::min(count, end_ - begin_);
+}
+
+LineReader::TextEnd LineReader::takeThroughNul(std::string& text) {
+  for (;;) {
+    if (!available(1)) {
+      return TextEnd::inputEnded;
+    }
+    char* start = block_.data() + begin_;
+    char* stop = std::find(start, block_.data() + end_, '\0');
+    size_t length = static_cast<size_t>(stop - start);
+    if (text.size() + length > longestLine) {
+      return TextEnd::tooLong;
+    }
+    text.append(start, length);
+    begin_ += length;
+    if (begin_ < end_) {
+      ++begin_;  // the NUL
+      return TextEnd::nul;
+    }
   }
 }
 

@@ -1,8 +1,9 @@
-// Reading a drawing's lines from a descriptor, whatever its line ends. No
-// other file of dxfprep reads the drawing.
+// Reading a drawing from a descriptor: its lines, whatever their ends, or
+// the bytes of a binary drawing. No other file of dxfprep reads the drawing.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dxfprep {
@@ -30,6 +31,21 @@ class LineReader {
     return lineNo_;
   }
 
+  // The bytes themselves, for a binary drawing or a look at the start of
+  // any drawing: up to `count` (at most longestLine) of the next bytes,
+  // fewer only where the input ends, left unread.
+  std::string_view peekBytes(size_t count);
+  // Takes `count` bytes of those peekBytes gave.
+  void skipBytes(size_t count);
+  // Appends the bytes before the next NUL to `text` and takes the NUL too,
+  // unless the input ends first or more than longestLine bytes come first.
+  enum class TextEnd { nul, inputEnded, tooLong };
+  TextEnd takeThroughNul(std::string& text);
+  // Bytes taken so far.
+  long offset() const {
+    return blockOffset_ + static_cast<long>(begin_);
+  }
+
  private:
   bool fill();
   bool available(size_t count);
@@ -41,6 +57,7 @@ class LineReader {
   size_t end_ = 0;
   bool inputEnded_ = false;
   long lineNo_ = 0;
+  long blockOffset_ = 0;  // where in the input block_[0] is
 };
 
 }  // namespace dxfprep

@@ -23,9 +23,9 @@ void EntityBudget::ensureRoom(EntityCount count) const {
   std::string where = openBlocks_.empty() ? ""
                                           : ", drawing the blocks " +
                                                 blockChainText(openBlocks_);
-  throw errorAtLine(line_,
-                    "the output would hold more than " + std::to_string(most_) +
-                        " entities and vertices (--max-entities)" + where);
+  throw errorAt(place_, "the output would hold more than " +
+                            std::to_string(most_) +
+                            " entities and vertices (--max-entities)" + where);
 }
 
 void EntityBudget::line(Vec2 start, Vec2 end) {

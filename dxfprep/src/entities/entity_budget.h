@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/dxf_error.h"
 #include "base/shapes.h"
 #include "entities/block_count.h"
 
@@ -28,9 +29,9 @@ class EntityBudget : public ShapeSink {
   }
   // Throws, as passing the bound does, unless `count` more fit.
   void ensureRoom(EntityCount count) const;
-  // The line that a message names: the entity now being converted.
-  void setLine(long line) {
-    line_ = line;
+  // The place that a message names: the entity now being converted.
+  void setPlace(InputPlace place) {
+    place_ = place;
   }
 
   void line(Vec2 start, Vec2 end) override;
@@ -46,7 +47,7 @@ class EntityBudget : public ShapeSink {
   long long most_;
   EntityCount left_;
   const std::vector<std::string>& openBlocks_;
-  long line_ = 0;
+  InputPlace place_;
 };
 
 }  // namespace dxfprep

@@ -31,12 +31,12 @@ EntityConverter::EntityConverter(ShapeSink& sink, Report& report,
 
 void EntityConverter::convert(const Entity& entity, EntitySource& source,
                               const DrawContext& context) {
-  budget_.setLine(entity.line);
-  finite_.setEntity(entity.name, entity.line);
+  budget_.setPlace(entity.place);
+  finite_.setEntity(entity.name, entity.place);
   try {
     dispatch(entity, source, context);
   } catch (const CurveError& error) {
-    throw errorAtLine(entity.line, entity.name + ": " + error.what());
+    throw errorAt(entity.place, entity.name + ": " + error.what());
   }
 }
 
@@ -62,7 +62,7 @@ void EntityConverter::dispatch(const Entity& entity, EntitySource& source,
   if (name != "MLINE") {
     listEntity(appearance, name);  // an MLINE when it is drawn, at the end
     setDashes(entity, appearance);
-    tellSurvey(name, appearance.layer, entity.line);
+    tellSurvey(name, appearance.layer, entity.place);
   }
   if (name == "LINE") {
     convertLine(entity, placement);
@@ -103,25 +103,25 @@ void EntityConverter::setDashes(const Entity& entity,
 }
 
 void EntityConverter::tellSurvey(const std::string& kind,
-                                 const std::string& layer, long line) {
+                                 const std::string& layer, InputPlace place) {
   if (survey_) {
-    survey_->drawing(kind, layer, line, openBlocks_);
+    survey_->drawing(kind, layer, place, openBlocks_);
   }
 }
 
 void EntityConverter::finish(const MlineStyles& styles) {
   for (const WaitingMline& waiting : waitingMlines_) {
-    budget_.setLine(waiting.entity.line);
-    finite_.setEntity("MLINE", waiting.entity.line);
+    budget_.setPlace(waiting.entity.place);
+    finite_.setEntity("MLINE", waiting.entity.place);
     listEntity(waiting.appearance, "MLINE");
     setDashes(waiting.entity, waiting.appearance);
-    tellSurvey("MLINE", waiting.appearance.layer, waiting.entity.line);
+    tellSurvey("MLINE", waiting.appearance.layer, waiting.entity.place);
     MapResult result;
     try {
       result = drawMline(waiting.entity, styles, waiting.placement, mapper_);
     } catch (const CurveError& error) {
-      throw errorAtLine(waiting.entity.line,
-                        std::string("MLINE: ") + error.what());
+      throw errorAt(waiting.entity.place,
+                    std::string("MLINE: ") + error.what());
     }
     record("MLINE", result, false);
   }
@@ -245,7 +245,7 @@ void EntityConverter::convertInsert(const Entity& entity, EntitySource& source,
   }
   if (entity.name != "INSERT") {
     checkExplosion(entity, *block, 1, appearance);
-    explodeBlock(*block, {context.placement, &appearance}, entity.line);
+    explodeBlock(*block, {context.placement, &appearance}, entity.place);
   } else {
     InsertArray array(entity, *block);
     checkExplosion(entity, *block, array.copies(), appearance);
@@ -253,7 +253,7 @@ void EntityConverter::convertInsert(const Entity& entity, EntitySource& source,
       explodeBlock(
           *block,
           {compose(context.placement, array.placement(copy)), &appearance},
-          entity.line);
+          entity.place);
     }
   }
   if (listedWhole) {
@@ -275,27 +275,27 @@ void EntityConverter::checkExplosion(const Entity& entity, const Block& block,
   for (std::string& name : counter_.heaviestChain(block, appearance)) {
     chain.push_back(std::move(name));
   }
-  throw errorAtLine(entity.line, "the " + entity.name + " of " +
-                                     quoted(block.name) +
-                                     " would put more than " +
-                                     std::to_string(budget_.most()) +
-                                     " entities and vertices into the output "
-                                     "(--max-entities): " +
-                                     blockChainText(chain));
+  throw errorAt(entity.place, "the " + entity.name + " of " +
+                                  quoted(block.name) + " would put more than " +
+                                  std::to_string(budget_.most()) +
+                                  " entities and vertices into the output "
+                                  "(--max-entities): " +
+                                  blockChainText(chain));
 }
 
 void EntityConverter::explodeBlock(const Block& block,
-                                   const DrawContext& context, long line) {
+                                   const DrawContext& context,
+                                   InputPlace place) {
   for (const std::string& open : openBlocks_) {
     if (open == block.name) {
-      throw errorAtLine(line, "block " + quoted(block.name) +
-                                  " refers to itself, directly or through "
-                                  "other blocks");
+      throw errorAt(place, "block " + quoted(block.name) +
+                               " refers to itself, directly or through "
+                               "other blocks");
     }
   }
   if (openBlocks_.size() >= deepestNesting) {
-    throw errorAtLine(line, "blocks nested deeper than " +
-                                std::to_string(deepestNesting) + " levels");
+    throw errorAt(place, "blocks nested deeper than " +
+                             std::to_string(deepestNesting) + " levels");
   }
   openBlocks_.push_back(block.name);
   VectorSource source(block.entities);

@@ -92,7 +92,8 @@ class EntityConverter {
   void convertCurve(const Entity& entity, const Affine& placement);
   void convertInsert(const Entity& entity, EntitySource& source,
                      const DrawContext& context, const Appearance& appearance);
-  void explodeBlock(const Block& block, const DrawContext& context, long line);
+  void explodeBlock(const Block& block, const DrawContext& context,
+                    InputPlace place);
   void checkExplosion(const Entity& entity, const Block& block, long copies,
                       const Appearance& appearance);
   void leaveOut(const Entity& entity, EntitySource& source, LeftOut reason,
@@ -102,7 +103,8 @@ class EntityConverter {
   void listEntity(const Appearance& appearance, const std::string& kind);
   // The dashes the entity's linework is drawn with; none where solid.
   void setDashes(const Entity& entity, const Appearance& appearance);
-  void tellSurvey(const std::string& kind, const std::string& layer, long line);
+  void tellSurvey(const std::string& kind, const std::string& layer,
+                  InputPlace place);
 
   std::vector<std::string> openBlocks_;  // the chain of blocks being drawn
   FiniteOutput finite_;

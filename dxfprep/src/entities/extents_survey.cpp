@@ -57,7 +57,7 @@ void Extents::add(const Extents& other) {
 
 std::string DrawnFor::text() const {
   std::string text =
-      kind + " on layer " + quoted(layer) + " (line " + std::to_string(line);
+      kind + " on layer " + quoted(layer) + " (" + placeText(place);
   if (!blocks.empty()) {
     text += ", in the blocks " + blockChainText(blocks);
   }
@@ -114,10 +114,11 @@ Extents bulgeExtents(Vec2 from, Vec2 to, double bulge) {
 ExtentsSurvey::ExtentsSurvey(ShapeSink& out) : out_(out) {}
 
 void ExtentsSurvey::drawing(const std::string& kind, const std::string& layer,
-                            long line, const std::vector<std::string>& blocks) {
+                            InputPlace place,
+                            const std::vector<std::string>& blocks) {
   kind_ = kind;
   layer_ = layer;
-  line_ = line;
+  place_ = place;
   blocks_ = &blocks;
 }
 
@@ -131,7 +132,7 @@ void ExtentsSurvey::notePosition(Vec2 point) {
                         first || positions_.high.y > before.high.y};
   for (int side = 0; side < 4; ++side) {
     if (moved[side]) {
-      atPositionSide_[side] = {kind_, layer_, line_,
+      atPositionSide_[side] = {kind_, layer_, place_,
                                blocks_ ? *blocks_ : std::vector<std::string>()};
     }
   }
@@ -147,7 +148,7 @@ void ExtentsSurvey::remember(std::vector<Piece>& farthest, const Extents& box,
   Piece piece{
       box,
       pieces_,
-      {kind_, layer_, line_, blocks_ ? *blocks_ : std::vector<std::string>()}};
+      {kind_, layer_, place_, blocks_ ? *blocks_ : std::vector<std::string>()}};
   auto place = std::find_if(
       farthest.begin(), farthest.end(),
       [&](const Piece& other) { return out > outwards(other.box, side); });
@@ -226,10 +227,10 @@ void ExtentsSurvey::checkShift(Vec2 offset) const {
     std::string where =
         at.blocks.empty() ? ""
                           : ", drawing the blocks " + blockChainText(at.blocks);
-    throw errorAtLine(at.line, at.kind +
-                                   ": a coordinate goes beyond the range of a "
-                                   "double when the part is moved (--origin)" +
-                                   where);
+    throw errorAt(at.place, at.kind +
+                                ": a coordinate goes beyond the range of a "
+                                "double when the part is moved (--origin)" +
+                                where);
   }
 }
 

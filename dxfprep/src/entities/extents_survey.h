@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/dxf_error.h"
 #include "base/shapes.h"
 
 namespace dxfprep {
@@ -30,10 +31,11 @@ struct Extents {
 struct DrawnFor {
   std::string kind;
   std::string layer;
-  long line = 0;
+  InputPlace place;
   std::vector<std::string> blocks;  // the chain of blocks it is drawn through
 
-  // 'LINE on layer "0" (line 12)', with ', in the blocks ...' within blocks.
+  // 'LINE on layer "0" (line 12)', or (offset 1234) in a binary drawing,
+  // with ', in the blocks ...' within blocks.
   std::string text() const;
 };
 
@@ -51,8 +53,8 @@ class ExtentsSurvey : public ShapeSink {
 
   // The entity that the shapes which follow are drawn for; `blocks` is the
   // chain of blocks being drawn, read when a piece is noted.
-  void drawing(const std::string& kind, const std::string& layer, long line,
-               const std::vector<std::string>& blocks);
+  void drawing(const std::string& kind, const std::string& layer,
+               InputPlace place, const std::vector<std::string>& blocks);
 
   void line(Vec2 start, Vec2 end) override;
   void arc(Vec2 centre, double radius, double startDegrees,
@@ -84,7 +86,7 @@ class ExtentsSurvey : public ShapeSink {
   ShapeSink& out_;
   std::string kind_;
   std::string layer_;
-  long line_ = 0;
+  InputPlace place_;
   const std::vector<std::string>* blocks_ = nullptr;
   long pieces_ = 0;
   Extents extents_;

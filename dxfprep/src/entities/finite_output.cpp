@@ -18,10 +18,10 @@ void FiniteOutput::check(double value, const char* what) const {
   std::string where = openBlocks_.empty() ? ""
                                           : ", drawing the blocks " +
                                                 blockChainText(openBlocks_);
-  throw errorAtLine(line_, kind_ + ": " + what +
-                               " goes beyond the range of a double when it "
-                               "is placed, scaled or approximated" +
-                               where);
+  throw errorAt(place_, kind_ + ": " + what +
+                            " goes beyond the range of a double when it "
+                            "is placed, scaled or approximated" +
+                            where);
 }
 
 void FiniteOutput::check(Vec2 point) const {

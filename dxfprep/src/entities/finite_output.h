@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/dxf_error.h"
 #include "base/shapes.h"
 
 namespace dxfprep {
@@ -19,9 +20,9 @@ class FiniteOutput : public ShapeSink {
   FiniteOutput(ShapeSink& out, const std::vector<std::string>& openBlocks);
 
   // The entity that the shapes which follow are drawn for.
-  void setEntity(const std::string& kind, long line) {
+  void setEntity(const std::string& kind, InputPlace place) {
     kind_ = kind;
-    line_ = line;
+    place_ = place;
   }
 
   void line(Vec2 start, Vec2 end) override;
@@ -37,7 +38,7 @@ class FiniteOutput : public ShapeSink {
   ShapeSink& out_;
   const std::vector<std::string>& openBlocks_;
   std::string kind_;
-  long line_ = 0;
+  InputPlace place_;
 };
 
 }  // namespace dxfprep

@@ -31,9 +31,9 @@ long insertCopies(const Entity& insert) {
   // Each count checked alone first, so that the product cannot overflow.
   if (columns > mostArrayCopies || rows > mostArrayCopies ||
       columns * rows > mostArrayCopies) {
-    throw errorAtLine(insert.line, "an INSERT array of " +
-                                       std::to_string(columns) + " x " +
-                                       std::to_string(rows) + " copies");
+    throw errorAt(insert.place, "an INSERT array of " +
+                                    std::to_string(columns) + " x " +
+                                    std::to_string(rows) + " copies");
   }
   return columns * rows;
 }

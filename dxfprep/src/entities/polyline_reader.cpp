@@ -59,9 +59,9 @@ void readPolygonMesh(const Entity& header, const std::vector<Entity>& vertices,
   size_t held = points.size();
   if (rows <= 0 || columns <= 0 || static_cast<size_t>(rows) > held ||
       static_cast<size_t>(columns) > held / static_cast<size_t>(rows)) {
-    throw errorAtLine(header.line,
-                      "a polygon mesh with fewer vertices than "
-                      "its 71 x 72 counts");
+    throw errorAt(header.place,
+                  "a polygon mesh with fewer vertices than "
+                  "its 71 x 72 counts");
   }
   auto index = [&](long row, long column) {
     return static_cast<size_t>((row % rows) * columns + column % columns);

@@ -19,8 +19,8 @@ void skipSection(GroupReader& reader, const std::string& name) {
       return;
     }
   }
-  throw errorAtLine(reader.lineNumber(), "the file ends inside the " + name +
-                                             " section (cut short?)");
+  throw errorAt(reader.place(),
+                "the file ends inside the " + name + " section (cut short?)");
 }
 
 // An entity without a layer group is on layer 0.
@@ -163,8 +163,7 @@ DrawingFacts prepareDrawing(LineReader& lines, ShapeSink& sink, Report& report,
   if (!anyGroup) {
     throw DxfError("the file is empty; not a DXF drawing");
   }
-  throw errorAtLine(reader.lineNumber(),
-                    "the file ends without EOF (cut short?)");
+  throw errorAt(reader.place(), "the file ends without EOF (cut short?)");
 }
 
 }  // namespace dxfprep

@@ -50,8 +50,8 @@ struct DrawingFacts {
   DrawingNames colourNames;
 };
 
-// Reads a whole ASCII DXF drawing and hands what it draws to the sink:
-// every ENTITIES section in file order, then the MLINEs, whose styles
+// Reads a whole DXF drawing, ASCII or binary, and hands what it draws to the
+// sink: every ENTITIES section in file order, then the MLINEs, whose styles
 // follow the entities. Throws DxfError when the input is not a usable DXF
 // file, and UnitsNotSaid when its units would be guessed and may not be.
 DrawingFacts prepareDrawing(LineReader& lines, ShapeSink& sink, Report& report,

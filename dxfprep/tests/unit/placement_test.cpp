@@ -210,12 +210,12 @@ TEST(Extents, FarPiecesAreNamedWithTheirBlocks) {
   dxfprep::ExtentsSurvey survey(out);
   std::vector<std::string> none;
   std::vector<std::string> blocks = {"Frame", "Bolt"};
-  survey.drawing("LINE", "CUT", 10, none);
+  survey.drawing("LINE", "CUT", {10}, none);
   survey.line({0, 0}, {1, 1});
-  survey.drawing("CIRCLE", "MARK", 20, blocks);
+  survey.drawing("CIRCLE", "MARK", {20}, blocks);
   survey.circle({1e6, 0}, 1);
   EXPECT_FALSE(survey.farLinework());
-  survey.drawing("LINE", "CUT", 30, none);
+  survey.drawing("LINE", "CUT", {30}, none);
   for (int k = 0; k < 200; ++k) {
     survey.line({k * 0.01, 0}, {k * 0.01, 1});
   }

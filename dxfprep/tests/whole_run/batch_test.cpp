@@ -62,10 +62,11 @@ TEST(WholeRunBatch, RefusedBeforeAnyDrawing) {
        "'out/a.dat'\n"},
       {{"-o", "missing", "a.dxf"},
        2,
-       "dxfprep: cannot write into 'missing': No such file or directory\n"},
+       "dxfprep: cannot write in folder 'missing': No such file or "
+       "directory\n"},
       {{"-o", "a.dxf", "c.dxf"},
        2,
-       "dxfprep: cannot write into 'a.dxf': not a folder\n"},
+       "dxfprep: cannot write in folder 'a.dxf': not a folder\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments[1]);

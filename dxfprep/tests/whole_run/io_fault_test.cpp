@@ -35,6 +35,10 @@ std::string expectedMessage(const Fault& fault, int n,
   if (call == "open" && n == 1) {
     return "dxfprep: cannot read 'input.dxf': " + reason + "\n";
   }
+  // The folder of the output, then its temporary file in that folder.
+  if (call == "open") {
+    return "dxfprep: cannot write in folder '.': " + reason + "\n";
+  }
   if (call == "read") {
     // The n-th read comes once the blocks of 64 KiB before it are used up.
     size_t before = static_cast<size_t>(n - 1) * 64 * 1024;
