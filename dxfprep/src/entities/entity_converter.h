@@ -19,6 +19,7 @@
 #include "entities/layer_listing.h"
 #include "entities/mline.h"
 #include "entities/part_placement.h"
+#include "entities/polyline_reader.h"
 #include "entities/report.h"
 
 namespace dxfprep {
@@ -68,6 +69,10 @@ class EntityConverter {
   const DrawingNames& coloursMet() const {
     return coloursMet_;
   }
+  // Wide polylines drawn as their edges (--widths), not their centre lines.
+  void drawWidths(bool widths) {
+    widths_ = widths;
+  }
   // The survey is told the kind, layer and line of each entity drawn.
   void surveyTo(ExtentsSurvey& survey) {
     survey_ = &survey;
@@ -90,6 +95,8 @@ class EntityConverter {
   void convertLightweightPolyline(const Entity& entity,
                                   const Affine& placement);
   void convertCurve(const Entity& entity, const Affine& placement);
+  void convertFace(const Entity& entity, const Affine& placement);
+  MapResult drawOutline(const Affine& map, const PolylineShape& shape);
   void convertInsert(const Entity& entity, EntitySource& source,
                      const DrawContext& context, const Appearance& appearance);
   void explodeBlock(const Block& block, const DrawContext& context, long line);
@@ -122,6 +129,7 @@ class EntityConverter {
   int listedDepth_ = 0;  // within a dimension, which is listed as a whole
   double linetypeScale_ = 1;
   bool dashed_ = false;  // the entity being drawn is cut into dashes
+  bool widths_ = false;
   DrawingNames linetypesMet_;
   DrawingNames coloursMet_;
 };
