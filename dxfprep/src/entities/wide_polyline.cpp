@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/angles.h"
 #include "base/shapes.h"
 
 namespace dxfprep {
@@ -74,37 +75,149 @@ EdgePiece edgeOf(const Segment& segment, double side) {
           segment.to + (outwards * segment.endHalf) * endOut, segment.bulge};
 }
 
-// Where two straight edges cross, if they do not run alike.
-bool crossing(const EdgePiece& a, const EdgePiece& b, Vec2& point) {
-  Vec2 alongA = a.to - a.from;
-  Vec2 alongB = b.to - b.from;
-  double denominator = cross(alongA, alongB);
-  double scale = length(alongA) * length(alongB);
-  if (!(std::fabs(denominator) > 1e-12 * scale)) {
-    return false;
+// What an edge piece lies on: a line through a point, or a circle.
+struct Carrier {
+  bool round = false;
+  Vec2 point;  // a point of the line, or the centre
+  Vec2 along;  // the line's direction
+  double radius = 0;
+};
+
+Carrier carrierOf(const EdgePiece& piece) {
+  if (piece.bulge == 0) {
+    return {false, piece.from, piece.to - piece.from, 0};
   }
-  double t = cross(b.from - a.from, alongB) / denominator;
-  point = a.from + t * alongA;
-  return std::isfinite(point.x) && std::isfinite(point.y);
+  Vec2 centre = bulgeCentre(piece.from, piece.to, piece.bulge);
+  return {true, centre, {}, length(piece.from - centre)};
 }
 
-// Meets two edges at their crossing where both are straight and it lies
-// near the corner.
-void mitre(EdgePiece& before, EdgePiece& after, const Segment& segment,
-           const Segment& next) {
-  if (before.bulge != 0 || after.bulge != 0 ||
-      samePoint(before.to, after.from)) {
+// The points where a line meets a circle or another line.
+void lineCrossings(const Carrier& line, const Carrier& other,
+                   std::vector<Vec2>& points) {
+  if (!other.round) {
+    double denominator = cross(line.along, other.along);
+    double scale = length(line.along) * length(other.along);
+    if (std::fabs(denominator) > 1e-12 * scale) {
+      double t = cross(other.point - line.point, other.along) / denominator;
+      points.push_back(line.point + t * line.along);
+    }
     return;
   }
-  Vec2 point;
-  if (!crossing(before, after, point)) {
+  // |p + t d - c| = r, with t measured in lengths of d from the foot of
+  // the centre on the line.
+  Vec2 direction = unit(line.along);
+  double foot = dot(other.point - line.point, direction);
+  Vec2 nearest = line.point + foot * direction;
+  double away = length(other.point - nearest);
+  if (away > other.radius) {
     return;
   }
-  double half = std::fmax(segment.endHalf, next.startHalf);
-  if (length(point - segment.to) <= longestMitre * half) {
-    before.to = point;
-    after.from = point;
+  double half = std::sqrt((other.radius - away) * (other.radius + away));
+  points.push_back(nearest + half * direction);
+  points.push_back(nearest - half * direction);
+}
+
+void circleCrossings(const Carrier& a, const Carrier& b,
+                     std::vector<Vec2>& points) {
+  Vec2 between = b.point - a.point;
+  double distance = length(between);
+  if (!(distance > 0) || distance > a.radius + b.radius ||
+      distance < std::fabs(a.radius - b.radius)) {
+    return;
   }
+  // Along the line of the centres to the chord, then across it.
+  double along =
+      (distance * distance + a.radius * a.radius - b.radius * b.radius) /
+      (2 * distance);
+  double across = std::sqrt(std::fmax(0, a.radius * a.radius - along * along));
+  Vec2 direction = (1 / distance) * between;
+  Vec2 normal{-direction.y, direction.x};
+  Vec2 foot = a.point + along * direction;
+  points.push_back(foot + across * normal);
+  points.push_back(foot - across * normal);
+}
+
+// The bulge of the arc of the piece from its start to `end`, turning the
+// same way; false where that arc is not the piece's own, shortened or drawn
+// on a little: where the turn would change by a quarter or more.
+bool bulgeTo(const EdgePiece& piece, Vec2 end, double& bulge) {
+  Vec2 centre = bulgeCentre(piece.from, piece.to, piece.bulge);
+  double turn = piece.bulge > 0 ? 1 : -1;
+  double start = std::atan2(piece.from.y - centre.y, piece.from.x - centre.x);
+  double finish = std::atan2(end.y - centre.y, end.x - centre.x);
+  double sweep = std::remainder(turn * (finish - start), 2 * pi);
+  if (sweep < 0) {
+    sweep += 2 * pi;
+  }
+  double old = 4 * std::atan(std::fabs(piece.bulge));
+  if (std::fabs(sweep - old) >= pi / 2) {
+    return false;
+  }
+  bulge = turn * std::tan(sweep / 4);
+  return true;
+}
+
+// The same for the arc from `start` to the piece's end.
+bool bulgeFrom(const EdgePiece& piece, Vec2 start, double& bulge) {
+  EdgePiece backwards{piece.to, piece.from, -piece.bulge};
+  if (!bulgeTo(backwards, start, bulge)) {
+    return false;
+  }
+  bulge = -bulge;
+  return true;
+}
+
+// Meets two edges at the corner `corner` of the centre line: where their
+// ends nearly meet, at the one; elsewhere at the point where they (or the
+// lines and circles they lie on) cross nearest the corner, unless that
+// lies farther out than `reach`. Edges that do not meet so are left apart,
+// for a straight piece to join.
+void meet(EdgePiece& before, EdgePiece& after, Vec2 corner, double reach) {
+  if (samePoint(before.to, after.from)) {
+    return;
+  }
+  // Rounding leaves the edges of a tangent join a few units of the last
+  // place apart; a crossing is not found there.
+  double slack =
+      1e-12 * (std::fabs(corner.x) + std::fabs(corner.y)) + 1e-9 * reach;
+  if (length(before.to - after.from) <= slack) {
+    after.from = before.to;
+    return;
+  }
+  if (samePoint(before.from, before.to) || samePoint(after.from, after.to)) {
+    return;  // an edge shrunk to a point meets nothing
+  }
+  Carrier a = carrierOf(before);
+  Carrier b = carrierOf(after);
+  std::vector<Vec2> points;
+  if (!a.round) {
+    lineCrossings(a, b, points);
+  } else if (!b.round) {
+    lineCrossings(b, a, points);
+  } else {
+    circleCrossings(a, b, points);
+  }
+  const Vec2* best = nullptr;
+  for (const Vec2& point : points) {
+    double distance = length(point - corner);
+    if (std::isfinite(distance) && distance <= reach &&
+        (!best || distance < length(*best - corner))) {
+      best = &point;
+    }
+  }
+  if (!best) {
+    return;
+  }
+  double beforeBulge = 0;
+  double afterBulge = 0;
+  if ((before.bulge != 0 && !bulgeTo(before, *best, beforeBulge)) ||
+      (after.bulge != 0 && !bulgeFrom(after, *best, afterBulge))) {
+    return;
+  }
+  before.to = *best;
+  before.bulge = beforeBulge;
+  after.from = *best;
+  after.bulge = afterBulge;
 }
 
 // Adds a vertex; one at the point of the last replaces it, keeping its
@@ -130,7 +243,8 @@ std::vector<SourceVertex> edgePath(const std::vector<Segment>& segments,
   size_t joins = closed ? count : count - 1;
   for (size_t i = 0; i < joins; ++i) {
     size_t next = (i + 1) % count;
-    mitre(pieces[i], pieces[next], segments[i], segments[next]);
+    double half = std::fmax(segments[i].endHalf, segments[next].startHalf);
+    meet(pieces[i], pieces[next], segments[i].to, longestMitre * half);
   }
   std::vector<SourceVertex> path;
   for (size_t i = 0; i < count; ++i) {

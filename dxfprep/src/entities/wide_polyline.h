@@ -27,13 +27,13 @@ bool isWide(const PolylineShape& shape);
 // Each edge lies half the width from the centre line: a line's edges are
 // lines, an arc's concentric arcs, and a segment whose width changes has
 // edges from the offset start to the offset end, straight or with the
-// segment's bulge. Where two lines meet at a corner, their edges are met
-// at the point where they cross, unless that lies farther out than ten
-// half-widths (a corner turned almost back); there and at corners with
-// arcs, a line joins the edges' ends. An inner arc edge that would pass
-// the centre shrinks to the centre. A donut (a closed polyline of two half
-// circles of one width) is its two circles, the inner one only where it
-// has a radius.
+// segment's bulge. At a corner two edges, straight or arcs, are met at the
+// point where they (or the lines and circles they lie on) cross nearest
+// it, unless that lies farther out than ten half-widths (a corner turned
+// almost back); there a line joins the edges' ends. An inner arc edge
+// that would pass the centre shrinks to the centre. A donut (a closed
+// polyline of two half circles of one width) is its two circles, the inner
+// one only where it has a radius.
 WideOutline wideOutline(const PolylineShape& shape);
 
 }  // namespace dxfprep

@@ -205,6 +205,50 @@ TEST(WidePolyline, BandsCoverTheirLengthTimesTheirWidth) {
   }
 }
 
+// How far p lies from the line or circle a centre-line segment lies on.
+double offsetFrom(Vec2 p, Vec2 a, Vec2 b, double bulge) {
+  if (bulge == 0) {
+    double chord = std::hypot(b.x - a.x, b.y - a.y);
+    return std::fabs((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) /
+           chord;
+  }
+  ArcModel arc = arcOf(a, b, bulge);
+  return std::fabs(std::hypot(p.x - arc.centre.x, p.y - arc.centre.y) -
+                   arc.radius);
+}
+
+TEST(WidePolyline, EdgesMeetWhereTheyCrossAtCornersWithArcs) {
+  // Lines and arcs meeting at angles, not tangent: each corner of each
+  // edge lies half the width from both segments that meet there, and no
+  // piece joins them.
+  std::vector<Vertex> vertices = {
+      {0, 0, 0.4}, {3, 0, 0}, {3, 2, -0.3}, {0, 2, 0.2}};
+  double width = 0.5;
+  PolylineShape shape = shapeOf(vertices, true, width);
+  dxfprep::WideOutline outline = dxfprep::wideOutline(shape);
+  ASSERT_EQ(outline.loops.size(), 2u);
+  std::vector<Vec2> centre = samples(shape.path, true);
+  for (const std::vector<SourceVertex>& loop : outline.loops) {
+    for (const Vec2& point : samples(loop, true)) {
+      bool atEnd = false;
+      EXPECT_GE(distanceToPath(point, centre, true, atEnd), width / 2 - 1e-9);
+    }
+    ASSERT_EQ(loop.size(), vertices.size());
+    for (size_t k = 0; k < loop.size(); ++k) {
+      Vec2 corner{loop[k].point.x, loop[k].point.y};
+      const Vertex& before = vertices[(k + vertices.size() - 1) % 4];
+      const Vertex& at = vertices[k];
+      const Vertex& after = vertices[(k + 1) % 4];
+      EXPECT_NEAR(
+          offsetFrom(corner, {before.x, before.y}, {at.x, at.y}, before.bulge),
+          width / 2, 1e-12);
+      EXPECT_NEAR(
+          offsetFrom(corner, {at.x, at.y}, {after.x, after.y}, at.bulge),
+          width / 2, 1e-12);
+    }
+  }
+}
+
 TEST(WidePolyline, ACornerTurnedAlmostBackIsJoinedAcross) {
   // The edges of a corner of about 11 degrees would meet some ten
   // half-widths out: a straight piece joins their ends instead.
