@@ -125,7 +125,7 @@ double length(const std::vector<SourceVertex>& path, bool closed) {
 // across the end comes nearer.
 double distanceToPath(Vec2 p, const std::vector<Vec2>& centre, bool closed,
                       bool& atEnd) {
-  double nearest = INFINITY;
+  double nearest = HUGE_VAL;
   size_t nearestIndex = 0;
   for (size_t i = 0; i < centre.size(); ++i) {
     double distance = std::hypot(p.x - centre[i].x, p.y - centre[i].y);
