@@ -203,8 +203,8 @@ void EntityConverter::convertPolyline(const Entity& entity,
   Affine map = shape.kind == PolylineShape::Kind::flat
                    ? compose(placement, ocsToWorld(shape.extrusion))
                    : placement;
-  if (widths_ && isWide(shape)) {
-    record("POLYLINE", drawOutline(map, shape), false);
+  if (drawsBand(shape)) {
+    record("POLYLINE", drawOutline(map, wideOutline(shape)), false);
     return;
   }
   MapResult result = mapper_.polyline(map, shape.path, shape.closed);
@@ -216,8 +216,8 @@ void EntityConverter::convertLightweightPolyline(const Entity& entity,
                                                  const Affine& placement) {
   PolylineShape shape = readLightweightPolyline(entity);
   Affine map = compose(placement, ocsToWorld(shape.extrusion));
-  if (widths_ && isWide(shape)) {
-    record("LWPOLYLINE", drawOutline(map, shape), false);
+  if (drawsBand(shape)) {
+    record("LWPOLYLINE", drawOutline(map, wideOutline(shape)), false);
     return;
   }
   MapResult result = mapper_.polyline(map, shape.path, shape.closed);
@@ -238,9 +238,26 @@ void addResult(MapResult& all, const MapResult& one) {
 
 }  // namespace
 
+// A wide polyline whose segments all have no length has no band: it is
+// drawn as it stands, as without --widths.
+bool EntityConverter::drawsBand(const PolylineShape& shape) const {
+  if (!widths_ || !isWide(shape)) {
+    return false;
+  }
+  size_t count = shape.path.size();
+  size_t last = shape.closed ? count : count - 1;
+  for (size_t i = 0; i < last; ++i) {
+    const Vec3& from = shape.path[i].point;
+    const Vec3& to = shape.path[(i + 1) % count].point;
+    if (from.x != to.x || from.y != to.y) {
+      return true;
+    }
+  }
+  return false;
+}
+
 MapResult EntityConverter::drawOutline(const Affine& map,
-                                       const PolylineShape& shape) {
-  WideOutline outline = wideOutline(shape);
+                                       const WideOutline& outline) {
   MapResult result;
   bool drawn = false;
   for (const WideOutline::Circle& circle : outline.circles) {

@@ -21,6 +21,7 @@
 #include "entities/part_placement.h"
 #include "entities/polyline_reader.h"
 #include "entities/report.h"
+#include "entities/wide_polyline.h"
 
 namespace dxfprep {
 
@@ -96,7 +97,8 @@ class EntityConverter {
                                   const Affine& placement);
   void convertCurve(const Entity& entity, const Affine& placement);
   void convertFace(const Entity& entity, const Affine& placement);
-  MapResult drawOutline(const Affine& map, const PolylineShape& shape);
+  bool drawsBand(const PolylineShape& shape) const;
+  MapResult drawOutline(const Affine& map, const WideOutline& outline);
   void convertInsert(const Entity& entity, EntitySource& source,
                      const DrawContext& context, const Appearance& appearance);
   void explodeBlock(const Block& block, const DrawContext& context, long line);
