@@ -182,6 +182,14 @@ const Option options[] = {
        return takeColours(parse.commandLine.prepare.selection.excludedColours,
                           "--exclude-colors", *value);
      }},
+    {nullptr, nullptr, "--widths", nullptr, OptionValue::none,
+     "draw a wide polyline as the two edges of the band\n"
+     "it covers (joined across an open one's ends) and a\n"
+     "donut as two circles (its centre line unless given)",
+     [](ParseState& parse, const std::optional<std::string>&) -> UsageProblem {
+       parse.commandLine.prepare.widths = true;
+       return {};
+     }},
     {nullptr, nullptr, "--list-layers", nullptr, OptionValue::none,
      "write only a table of the layers: each one's\n"
      "state, colour and linetype and, per entity kind\n"

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "base/dxf_error.h"
+#include "entities/face_outline.h"
 #include "entities/insert_placement.h"
 #include "entities/polyline_reader.h"
 
@@ -11,12 +12,27 @@ namespace {
 
 constexpr EntityCount mostCount = std::numeric_limits<EntityCount>::max();
 
-// The polyline and one entity per vertex, once it has the two that draw.
+// The polyline and one entity per vertex, once it has the two that draw;
+// a closed one of two vertices may be a donut, drawn with --widths as one
+// or two circles.
 EntityCount polylineOutputs(const PolylineShape& shape) {
   if (shape.kind == PolylineShape::Kind::mesh) {
     return shape.edges.size();  // each edge a LINE
   }
+  if (shape.closed && shape.path.size() == 2) {
+    return 1;
+  }
   return shape.path.size() < 2 ? 0 : 1 + shape.path.size();
+}
+
+// A LINE for a run of two corners, a polyline and its corners for longer.
+EntityCount faceOutputs(const Entity& entity) {
+  bool closed = false;
+  EntityCount total = 0;
+  for (const std::vector<Vec3>& run : seenRuns(faceOutline(entity), closed)) {
+    total += run.size() == 2 ? 1 : 1 + run.size();
+  }
+  return total;
 }
 
 }  // namespace
@@ -75,6 +91,9 @@ EntityCount BlockCounter::countEntity(const Entity& entity,
   }
   if (name == "LWPOLYLINE") {
     return polylineOutputs(readLightweightPolyline(entity));
+  }
+  if (isFaceKind(name)) {
+    return faceOutputs(entity);
   }
   return 0;
 }

@@ -19,7 +19,9 @@
 #include "entities/layer_listing.h"
 #include "entities/mline.h"
 #include "entities/part_placement.h"
+#include "entities/polyline_reader.h"
 #include "entities/report.h"
+#include "entities/wide_polyline.h"
 
 namespace dxfprep {
 
@@ -68,6 +70,10 @@ class EntityConverter {
   const DrawingNames& coloursMet() const {
     return coloursMet_;
   }
+  // Wide polylines drawn as their edges (--widths), not their centre lines.
+  void drawWidths(bool widths) {
+    widths_ = widths;
+  }
   // The survey is told the kind, layer and line of each entity drawn.
   void surveyTo(ExtentsSurvey& survey) {
     survey_ = &survey;
@@ -90,6 +96,9 @@ class EntityConverter {
   void convertLightweightPolyline(const Entity& entity,
                                   const Affine& placement);
   void convertCurve(const Entity& entity, const Affine& placement);
+  void convertFace(const Entity& entity, const Affine& placement);
+  bool drawsBand(const PolylineShape& shape) const;
+  MapResult drawOutline(const Affine& map, const WideOutline& outline);
   void convertInsert(const Entity& entity, EntitySource& source,
                      const DrawContext& context, const Appearance& appearance);
   void explodeBlock(const Block& block, const DrawContext& context,
@@ -124,6 +133,7 @@ class EntityConverter {
   int listedDepth_ = 0;  // within a dimension, which is listed as a whole
   double linetypeScale_ = 1;
   bool dashed_ = false;  // the entity being drawn is cut into dashes
+  bool widths_ = false;
   DrawingNames linetypesMet_;
   DrawingNames coloursMet_;
 };

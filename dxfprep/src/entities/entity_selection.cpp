@@ -6,9 +6,9 @@ namespace dxfprep {
 namespace {
 
 // The kinds whose own groups draw lines and curves.
-const std::set<std::string> drawnKinds = {"LINE",     "CIRCLE",     "ARC",
-                                          "POLYLINE", "LWPOLYLINE", "ELLIPSE",
-                                          "SPLINE",   "HELIX",      "MLINE"};
+const std::set<std::string> drawnKinds = {
+    "LINE",   "CIRCLE", "ARC",   "POLYLINE", "LWPOLYLINE", "ELLIPSE",
+    "SPLINE", "HELIX",  "MLINE", "SOLID",    "TRACE",      "3DFACE"};
 
 const std::set<std::string> dimensionKinds = {"DIMENSION", "ARC_DIMENSION",
                                               "LARGE_RADIAL_DIMENSION"};

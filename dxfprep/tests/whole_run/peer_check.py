@@ -11,6 +11,8 @@ shows of them, and MLINEs what it explodes them into. Linetypes and colours,
 BYLAYER and BYBLOCK through two levels of blocks, must be resolved as the
 library's drawing add-on resolves them: what it draws dashed is left out by
 default, kept with --all-linetypes, and --colors keeps what it colours so.
+SOLID and TRACE must give the outline, 3DFACE the edges its drawing add-on
+draws, seen from above.
 
 Usage: peer_check.py DXFPREP WORK_DIR    (exit 77 when ezdxf is missing)
 """
@@ -520,6 +522,76 @@ def check_linetypes(dxfprep, work, name, seed, options, keep):
     return len(expected), left_out
 
 
+# ---- SOLID, TRACE and 3DFACE: the edges the library draws ----------------
+
+FACE_EXTRUSIONS = [(0, 0, 1), (0, 0, -1), (0.3, 0.4, 0.866)]
+
+
+def add_faces(msp, rng):
+    for _ in range(40):
+        kind = rng.choice(["SOLID", "TRACE", "3DFACE"])
+        triangle = rng.random() < 0.3
+        if kind == "3DFACE":
+            corners = [(coordinate(rng), coordinate(rng), rng.uniform(-5, 5))
+                       for _ in range(4)]
+            if triangle:
+                corners[3] = corners[2]
+            msp.add_3dface(corners, dxfattribs={"invisible": rng.randrange(16)})
+            continue
+        # A SOLID's corners lie in its plane, at one elevation.
+        elevation = rng.uniform(-5, 5)
+        corners = [(coordinate(rng), coordinate(rng), elevation) for _ in range(4)]
+        if triangle:
+            corners[3] = corners[2]
+        attribs = {"extrusion": rng.choice(FACE_EXTRUSIONS)}
+        if kind == "SOLID":
+            msp.add_solid(corners, dxfattribs=attribs)
+        else:
+            msp.add_trace(corners, dxfattribs=attribs)
+
+
+def face_edges(entity):
+    """The edges the library's drawing add-on draws, seen from above."""
+    if entity.dxftype() == "3DFACE":
+        dxf = entity.dxf
+        points = [dxf.vtx0, dxf.vtx1, dxf.vtx2, dxf.vtx3, dxf.vtx0]
+        seen = entity.get_edges_visibility()
+    else:
+        points = entity.wcs_vertices(close=True)
+        seen = [True] * (len(points) - 1)
+    return [(Vec3(a).vec2, Vec3(b).vec2)
+            for a, b, shown in zip(points, points[1:], seen)
+            if shown and not Vec3(a).isclose(Vec3(b))]
+
+
+def same_edge(a, b):
+    return ((close(a[0], b[0]) and close(a[1], b[1])) or
+            (close(a[0], b[1]) and close(a[1], b[0])))
+
+
+def check_faces(dxfprep, work, name, seed):
+    source, target = work / f"{name}.dxf", work / f"{name}.out.dxf"
+    doc = ezdxf.new("R2000")
+    add_faces(doc.modelspace(), random.Random(seed))
+    doc.saveas(source)
+    subprocess.run([dxfprep, "--quiet", str(source), str(target)], check=True)
+    expected = [edge for entity in doc.modelspace() for edge in face_edges(entity)]
+    got = [(p[1], p[2]) for entity in load_output(target).modelspace()
+           for p in primitives(entity)]
+    if any(p[0] != "line" for entity in load_output(target).modelspace()
+           for p in primitives(entity)):
+        raise AssertionError(f"{name}: an edge that is not a line")
+    left = list(got)
+    for edge in expected:
+        match = next((i for i, other in enumerate(left) if same_edge(edge, other)), None)
+        if match is None:
+            raise AssertionError(f"{name}: no match for the edge {edge}")
+        left.pop(match)
+    if left:
+        raise AssertionError(f"{name}: {len(left)} edges more, the first {left[0]}")
+    return len(expected)
+
+
 def main():
     dxfprep, work = sys.argv[1], pathlib.Path(sys.argv[2])
     work.mkdir(parents=True, exist_ok=True)
@@ -577,8 +649,16 @@ def main():
         except AssertionError as error:
             failures += 1
             print(f"peer_check: FAILED {error}")
+    for seed in range(3):
+        name = f"faces_{seed}"
+        try:
+            count = check_faces(dxfprep, work, name, seed)
+            print(f"peer_check: {name}: {count} edges agree")
+        except AssertionError as error:
+            failures += 1
+            print(f"peer_check: FAILED {error}")
     passed = (len(checks) + 2 + len(layer_checks) + 2 + len(linetype_checks)
-              - failures)
+              + 3 - failures)
     print(f"{passed} passed, {failures} failed")
     return 1 if failures else 0
 
