@@ -174,6 +174,49 @@ class Remover {
   Vec2 middle_;
 };
 
+// Coordinates and radii within this of zero keep every difference,
+// length, offset and product the stage works out finite; a shape that
+// reaches further, as a line from (1e308, -1e308) to (-1e308, 1e308) does,
+// is left as it is, never compared, so that no overflow can take it out.
+constexpr double comparableReach = 0x1p1000;
+
+bool isComparable(const DrawnShape& shape) {
+  if (!isFinite(shape)) {
+    return false;
+  }
+  auto near = [](Vec2 p) {
+    return std::fabs(p.x) <= comparableReach &&
+           std::fabs(p.y) <= comparableReach;
+  };
+  switch (shape.kind) {
+    case DrawnShape::Kind::line:
+      return near(shape.start) && near(shape.end);
+    case DrawnShape::Kind::arc:
+    case DrawnShape::Kind::circle:
+      return near(shape.centre) && std::fabs(shape.radius) <= comparableReach;
+    case DrawnShape::Kind::polyline:
+      break;
+  }
+  const std::vector<PolyVertex>& vertices = shape.vertices();
+  for (size_t s = 0; s < vertices.size(); ++s) {
+    const PolyVertex& from = vertices[s];
+    if (!near(from.point)) {
+      return false;
+    }
+    Vec2 to = vertices[(s + 1) % vertices.size()].point;
+    if (from.bulge != 0) {
+      double b = from.bulge;
+      double radius =
+          length(to - from.point) * (1 + b * b) / (4 * std::fabs(b));
+      if (!near(bulgeCentre(from.point, to, b)) ||
+          !(radius <= comparableReach)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 void Remover::addLine(std::vector<LinePiece>& lines, Vec2 p, Vec2 q,
                       size_t shape, std::uint32_t segment) {
   LinePiece piece;
@@ -199,7 +242,8 @@ void Remover::collect(std::vector<LinePiece>& lines,
   double low[2] = {infinity, infinity};
   double high[2] = {-infinity, -infinity};
   auto extend = [&](Vec2 p) {
-    if (std::isfinite(p.x) && std::isfinite(p.y)) {
+    if (std::fabs(p.x) <= comparableReach &&
+        std::fabs(p.y) <= comparableReach) {
       low[0] = std::min(low[0], p.x);
       low[1] = std::min(low[1], p.y);
       high[0] = std::max(high[0], p.x);
@@ -222,7 +266,7 @@ void Remover::collect(std::vector<LinePiece>& lines,
   }
   for (size_t k = 0; k < drawing_.size(); ++k) {
     DrawnShape shape = drawing_.shape(k);
-    if (!isFinite(shape)) {
+    if (!isComparable(shape)) {
       continue;  // left as it is
     }
     switch (shape.kind) {

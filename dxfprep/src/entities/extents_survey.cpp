@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "base/angles.h"
 #include "base/dxf_error.h"
@@ -299,7 +300,15 @@ std::string extentNumber(double value) {
 }
 
 std::string sizeText(const Extents& box) {
-  return extentNumber(box.width()) + " x " + extentNumber(box.height());
+  // Ends near the two ends of the range of doubles are farther apart than a
+  // double holds.
+  auto span = [](double size) {
+    return std::isfinite(size)
+               ? extentNumber(size)
+               : "more than " +
+                     extentNumber(std::numeric_limits<double>::max());
+  };
+  return span(box.width()) + " x " + span(box.height());
 }
 
 }  // namespace dxfprep
