@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "output/dat_format.h"
 
@@ -24,6 +25,16 @@ void reportOpenEnd(Messages& messages, const std::string& where, Point at,
            std::to_string(lineOf(gap->nearest));
   }
   messages.line({where, "open end at ", pointText(at), near, ": ", text});
+}
+
+// A sum of lengths, each of a record the picture holds: within a long
+// double on the machines that have a wider one than a double; where the two
+// are one, a sum past the largest is said to be so, never printed as inf.
+std::string sumText(long double value) {
+  if (std::isfinite(value)) {
+    return fixedText(value);
+  }
+  return "more than " + fixedText(std::numeric_limits<long double>::max());
 }
 
 void reportWrapped(Messages& messages, const std::string& name,
@@ -117,7 +128,7 @@ void reportSummary(Messages& messages, const std::string& name,
                    fixedText(s.bounds.maxX), ", y ", fixedText(s.bounds.minY),
                    " to ", fixedText(s.bounds.maxY)});
   }
-  messages.line({name, ": length to cut ", fixedText(s.length)});
+  messages.line({name, ": length to cut ", sumText(s.length)});
   messages.line(
       {name, ": ",
        countText(findings.openEnds.ends.size(), "open end", "open ends"), ", ",
@@ -129,6 +140,6 @@ void reportSummary(Messages& messages, const std::string& name,
   reportWrapped(messages, name, s.circles, "C");
   if (moves) {
     messages.line({name, ": ", countText(s.moves, "move", "moves"),
-                   " between the records, ", fixedText(s.moveLength), " long"});
+                   " between the records, ", sumText(s.moveLength), " long"});
   }
 }

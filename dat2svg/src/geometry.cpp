@@ -165,14 +165,20 @@ Point endOf(const Shape& shape) {
   return startOf(shape);
 }
 
-double lengthOf(const Shape& shape) {
+long double distanceOf(Point a, Point b) {
+  auto wide = [](double value) { return static_cast<long double>(value); };
+  return std::hypot(wide(b.x) - wide(a.x), wide(b.y) - wide(a.y));
+}
+
+long double lengthOf(const Shape& shape) {
+  auto wide = [](double value) { return static_cast<long double>(value); };
   if (const auto* line = std::get_if<LineShape>(&shape)) {
-    return std::hypot(line->end.x - line->start.x, line->end.y - line->start.y);
+    return distanceOf(line->start, line->end);
   }
   if (const auto* arc = std::get_if<ArcShape>(&shape)) {
-    return arcRadius(*arc) * arcSweep(*arc);
+    return wide(arcRadius(*arc)) * wide(arcSweep(*arc));
   }
-  return fullTurn * std::fabs(std::get<CircleShape>(shape).radius);
+  return wide(fullTurn) * wide(std::fabs(std::get<CircleShape>(shape).radius));
 }
 
 Point startDirection(const ArcShape& arc) {

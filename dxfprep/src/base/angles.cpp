@@ -22,7 +22,9 @@ CosSin cosSinDegrees(double degrees) {
   if (turn == 270) {
     return {0, -1};
   }
-  double radians = radiansOf(degrees);
+  // A far-out angle within a turn first (exactly): its radians would have
+  // lost the turn in the coarse doubles there.
+  double radians = radiansOf(withinTurnDegrees(degrees));
   return {std::cos(radians), std::sin(radians)};
 }
 

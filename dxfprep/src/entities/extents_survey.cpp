@@ -67,6 +67,10 @@ std::string DrawnFor::text() const {
 
 Extents arcExtents(Vec2 centre, double radius, double startDegrees,
                    double endDegrees) {
+  // Far-out angles within a turn first, as the writer writes them: the
+  // differences with the axes' angles would lose the turn.
+  startDegrees = withinTurnDegrees(startDegrees);
+  endDegrees = withinTurnDegrees(endDegrees);
   Extents box;
   for (double degrees : {startDegrees, endDegrees}) {
     CosSin at = cosSinDegrees(degrees);

@@ -107,7 +107,12 @@ Box pathBox(const Path& path) {
 
 // The path is its chord polygon with the region between each arc and its
 // chord added or taken away; counted modulo two, each such region simply
-// flips the answer where it covers the point.
+// flips the answer where it covers the point. A point on a chord lies on
+// the edge of both, so both take it to one side, by the one sign of which
+// side of the chord it lies: as if it were moved a hair to the right, and a
+// far smaller hair up (a vertex at its height lies below it). Without that
+// the centre of a circle, which lies on the chords of its two halves, was
+// outside both, and so was the first point of a washer's hole.
 bool insidePath(Vec2 p, const Path& path) {
   bool inside = false;
   size_t count = segmentCount(path);
@@ -115,9 +120,19 @@ bool insidePath(Vec2 p, const Path& path) {
     Segment segment = segmentAt(path, i);
     Vec2 a = segment.from;
     Vec2 b = segment.to;
+    Vec2 chord = b - a;
+    // Positive to the left of the chord, looking from a to b.
+    double side = cross(chord, p - a);
+    if (side == 0) {
+      // Moved right, the point leaves any chord but a level one to the
+      // side its right lies on; moved up, a level one to its upper side.
+      side = chord.y != 0 ? -chord.y : chord.x;
+    }
     if ((a.y > p.y) != (b.y > p.y)) {
-      double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
-      if (p.x < x) {
+      // The chord crosses the point's height: to the right of the point
+      // where the point lies left of a rising chord or right of a falling
+      // one.
+      if (chord.y > 0 ? side > 0 : side < 0) {
         inside = !inside;
       }
     }
@@ -125,7 +140,6 @@ bool insidePath(Vec2 p, const Path& path) {
       continue;
     }
     Circle circle = circleOf(segment);
-    double side = cross(b - a, p - a);
     bool beyondChord = segment.bulge > 0 ? side < 0 : side > 0;
     if (beyondChord && length(p - circle.centre) < circle.radius) {
       inside = !inside;
