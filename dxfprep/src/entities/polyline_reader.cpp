@@ -90,8 +90,8 @@ void readPolygonMesh(const Entity& header, const std::vector<Entity>& vertices,
     }
     if (!fillsGrid(points.size(), rows, columns)) {
       throw errorAt(header.place,
-                        "a polygon mesh with fewer vertices than "
-                        "its 71 x 72 counts");
+                    "a polygon mesh with fewer vertices than "
+                    "its 71 x 72 counts");
     }
   }
   auto index = [&](long row, long column) {
