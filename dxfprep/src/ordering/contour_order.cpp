@@ -130,10 +130,7 @@ OrderSummary writeInOrder(const ShapeCollector& shapes,
     moveOptions.anyStart = options.anyStart;
     visits = orderMoves(*contours, nesting, moveOptions);
     if (options.kerf > 0) {
-      depth.reserve(contours->size());
-      for (const std::vector<uint32_t>& around : nesting.around) {
-        depth.push_back(static_cast<uint32_t>(around.size()));
-      }
+      depth = nestingDepths(nesting);
     }
   }
 

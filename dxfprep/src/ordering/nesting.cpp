@@ -130,4 +130,55 @@ Nesting findNesting(const Contours& contours) {
   return nesting;
 }
 
+std::vector<uint32_t> nestingDepths(const Nesting& nesting) {
+  size_t count = nesting.around.size();
+  constexpr uint32_t unknown = UINT32_MAX;
+  std::vector<uint32_t> depth(count, unknown);
+  std::vector<bool> pending(count, false);
+  std::vector<uint32_t> walkedFor(count, unknown);
+  auto countAround = [&](uint32_t contour) {
+    uint32_t found = 0;
+    std::vector<uint32_t> todo = nesting.around[contour];
+    while (!todo.empty()) {
+      uint32_t next = todo.back();
+      todo.pop_back();
+      if (walkedFor[next] == contour) {
+        continue;
+      }
+      walkedFor[next] = contour;
+      ++found;
+      todo.insert(todo.end(), nesting.around[next].begin(),
+                  nesting.around[next].end());
+    }
+    return found;
+  };
+  std::vector<uint32_t> chain;
+  for (size_t first = 0; first < count; ++first) {
+    chain.push_back(static_cast<uint32_t>(first));
+    while (!chain.empty()) {
+      uint32_t contour = chain.back();
+      const std::vector<uint32_t>& around = nesting.around[contour];
+      if (depth[contour] != unknown) {
+        chain.pop_back();
+      } else if (around.empty()) {
+        depth[contour] = 0;
+        chain.pop_back();
+      } else if (around.size() > 1 || pending[around.front()]) {
+        // Several nearest containers, or (were arithmetic ever to make
+        // one) a ring of containers: the walk counts each once.
+        depth[contour] = countAround(contour);
+        chain.pop_back();
+      } else if (depth[around.front()] == unknown) {
+        pending[contour] = true;
+        chain.push_back(around.front());
+      } else {
+        depth[contour] = depth[around.front()] + 1;
+        pending[contour] = false;
+        chain.pop_back();
+      }
+    }
+  }
+  return depth;
+}
+
 }  // namespace dxfprep

@@ -27,4 +27,10 @@ struct Nesting {
 // both paths a ring, and n entries.
 Nesting findNesting(const Contours& contours);
 
+// How many closed contours lie around each contour: one more than around
+// its one nearest container, or where the nearest ones are several (they
+// cross each other), all those around it counted by a walk through them.
+// O(n) where the containers nest; a walk for each contour that has several.
+std::vector<uint32_t> nestingDepths(const Nesting& nesting);
+
 }  // namespace dxfprep
