@@ -5,14 +5,17 @@
 // the entities (5,000 lines at one place).
 // Ordering changes only the order, the directions and the grouping into
 // polylines, so the ordered drawing must hold the records of the drawing
-// as prepared without it:
-//   - without --any-start, as many L, A and C records, and of each kind the
-//     same lengths (sorted, each within what joining and rounding can move
-//     it: the ends joined lie within the join distance, and every length
-//     is worked out again from rounded coordinates);
+// as prepared without it, where a circle turned to run clockwise is written
+// as two half arcs (a C record has no direction):
+//   - without --any-start, as many L records, as many A records with each
+//     C record counted as two half arcs, no more C records, and of each
+//     kind the same lengths (sorted, each within what joining and rounding
+//     can move it: the ends joined lie within the join distance, and every
+//     length is worked out again from rounded coordinates);
 //   - with --any-start, where a closed contour may be entered inside one of
-//     its segments, which is then split in two, as many C records, at most
-//     one more L or A record per closed contour, and the same total length.
+//     its segments, which is then split in two, no more C records, at most
+//     one more L or A record per closed contour besides the halves of the
+//     circles turned, and the same total length.
 // Both ordered drawings must prepare again to themselves, and be refused
 // only where the drawing is.
 #include <algorithm>
@@ -79,11 +82,21 @@ DrawingRecords checkOrdered(const dxfprep::CommandLine& commandLine,
   return recordsOf(ordered.output);
 }
 
+// The arcs, with each circle as the two half arcs it is written as when it
+// is turned.
+std::vector<double> arcsAndHalves(const DrawingRecords& records) {
+  std::vector<double> arcs = records.arcs;
+  for (double circle : records.circles) {
+    arcs.insert(arcs.end(), 2, circle / 2);
+  }
+  return arcs;
+}
+
 void checkSameRecords(const DrawingRecords& plain,
                       const DrawingRecords& ordered, double join) {
   if (plain.lines.size() != ordered.lines.size() ||
-      plain.arcs.size() != ordered.arcs.size() ||
-      plain.circles.size() != ordered.circles.size()) {
+      arcsAndHalves(plain).size() != arcsAndHalves(ordered).size() ||
+      plain.circles.size() < ordered.circles.size()) {
     finding("the ordered drawing holds another number of records");
   }
   if (!plain.finite || !ordered.finite) {
@@ -91,8 +104,8 @@ void checkSameRecords(const DrawingRecords& plain,
   }
   double tolerance = lengthTolerance(plain, ordered, join);
   compareLengths(plain.lines, ordered.lines, tolerance, "L");
-  compareLengths(plain.arcs, ordered.arcs, tolerance, "A");
-  compareLengths(plain.circles, ordered.circles, tolerance, "C");
+  compareLengths(arcsAndHalves(plain), arcsAndHalves(ordered), tolerance,
+                 "A");
 }
 
 void checkSplitRecords(const DrawingRecords& plain,
@@ -100,8 +113,13 @@ void checkSplitRecords(const DrawingRecords& plain,
                        double join) {
   size_t plainSegments = plain.lines.size() + plain.arcs.size();
   size_t orderedSegments = ordered.lines.size() + ordered.arcs.size();
-  if (plain.circles.size() != ordered.circles.size() ||
-      orderedSegments < plainSegments ||
+  if (plain.circles.size() < ordered.circles.size()) {
+    finding("the drawing ordered with any start holds more C records");
+    return;
+  }
+  // The halves of the circles turned.
+  plainSegments += 2 * (plain.circles.size() - ordered.circles.size());
+  if (orderedSegments < plainSegments ||
       orderedSegments > plainSegments + static_cast<size_t>(closed)) {
     finding("the drawing ordered with any start holds " +
             std::to_string(orderedSegments) + " L and A records for " +

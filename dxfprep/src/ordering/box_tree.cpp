@@ -113,6 +113,31 @@ void BoxTree::findContaining(Vec2 p,
   }
 }
 
+void BoxTree::findOverlapping(const Box& box,
+                              const std::function<void(size_t)>& found) const {
+  if (nodes_.empty()) {
+    return;
+  }
+  std::vector<int32_t> pending{0};
+  while (!pending.empty()) {
+    const Node& node = nodes_[pending.back()];
+    pending.pop_back();
+    if (!node.box.overlaps(box)) {
+      continue;
+    }
+    if (node.left >= 0) {
+      pending.push_back(node.right);
+      pending.push_back(node.left);
+      continue;
+    }
+    for (uint32_t i = node.first; i < node.first + node.count; ++i) {
+      if (boxes_[order_[i]].overlaps(box)) {
+        found(order_[i]);
+      }
+    }
+  }
+}
+
 void BoxTree::findEnclosing(const Box& inner,
                             const std::function<void(size_t)>& found) const {
   if (nodes_.empty()) {

@@ -31,6 +31,11 @@ class BoxTree {
   // Every item, switched on or not, whose box holds the point.
   void findContaining(Vec2 p, const std::function<void(size_t)>& found) const;
 
+  // Every item, switched on or not, whose box has a point in common with
+  // the given one.
+  void findOverlapping(const Box& box,
+                       const std::function<void(size_t)>& found) const;
+
   // Every item, switched on or not, whose box holds the inner box and
   // touches none of its sides; in the same order as findContaining finds
   // them. A branch of boxes that do not hold it, however many lie at one

@@ -1,0 +1,89 @@
+// Lead-ins and lead-outs of closed contours: where each lies, and whether
+// it has room there.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "ordering/box_tree.h"
+#include "ordering/contour_chains.h"
+#include "ordering/path_geometry.h"
+
+namespace dxfprep {
+
+// The leads asked for; a size of 0 asks for none. A straight lead and an
+// arc of the same end are never both asked for.
+struct LeadOptions {
+  double inLength = 0;   // a straight lead-in, at right angles
+  double inRadius = 0;   // a quarter arc that meets the contour's tangent
+  double outLength = 0;  // the same after the end
+  double outRadius = 0;
+
+  bool any() const {
+    return inLength > 0 || inRadius > 0 || outLength > 0 || outRadius > 0;
+  }
+};
+
+// A lead placed, at its full size or shortened, or none.
+struct PlacedLead {
+  std::optional<Segment> segment;
+  bool shortened = false;
+  bool leftOut = false;  // asked for, but no size of it had room
+};
+
+struct PlacedLeads {
+  PlacedLead in;
+  PlacedLead out;
+
+  // Whether both have room at their full size.
+  bool whole() const {
+    return !in.shortened && !in.leftOut && !out.shortened && !out.leftOut;
+  }
+};
+
+// Places leads on the scrap side of closed contours, clear of all the
+// linework of the drawing: every segment of every contour is held in a box
+// tree, so that each try costs the segments near the lead and O(log n).
+// A lead that meets linework anywhere but at its own point of the contour
+// is halved, up to three times; when it still has no room it is left out,
+// and so is a lead that would leave the contour's point into the part, as
+// at a corner of a hole, where no size of it has room.
+class LeadPlacer {
+ public:
+  LeadPlacer(const Contours& contours, const LeadOptions& options);
+
+  // The leads of a closed path that starts where the lead-in ends and ends
+  // where the lead-out starts; `scrapLeft` tells on which side of the way
+  // it runs the scrap lies.
+  PlacedLeads place(const Path& path, bool scrapLeft) const;
+
+ private:
+  // Where the contour starts and ends, and its directions there.
+  struct Joint {
+    Vec2 start;
+    Vec2 end;
+    Vec2 onward;    // leaving its start
+    Vec2 arriving;  // at its end
+    bool scrapInside;  // a hole's scrap lies inside it
+  };
+  bool hasRoom(const Segment& lead, bool endsOnContour) const;
+  PlacedLead fit(const Joint& joint, const Path& region, bool scrapLeft,
+                 double length, double radius, bool in) const;
+
+  LeadOptions options_;
+  std::vector<Segment> segments_;
+  std::optional<BoxTree> tree_;
+};
+
+// The straight and the arc leads, as one segment each. The normal points
+// to the scrap side; the lead-in ends at the point, the lead-out starts
+// there.
+Segment straightLeadIn(Vec2 at, Vec2 normal, double length);
+Segment straightLeadOut(Vec2 at, Vec2 normal, double length);
+Segment arcLeadIn(Vec2 at, Vec2 tangent, Vec2 normal, double radius,
+                  bool scrapLeft);
+Segment arcLeadOut(Vec2 at, Vec2 tangent, Vec2 normal, double radius,
+                   bool scrapLeft);
+
+}  // namespace dxfprep
