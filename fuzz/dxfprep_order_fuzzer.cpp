@@ -104,8 +104,7 @@ void checkSameRecords(const DrawingRecords& plain,
   }
   double tolerance = lengthTolerance(plain, ordered, join);
   compareLengths(plain.lines, ordered.lines, tolerance, "L");
-  compareLengths(arcsAndHalves(plain), arcsAndHalves(ordered), tolerance,
-                 "A");
+  compareLengths(arcsAndHalves(plain), arcsAndHalves(ordered), tolerance, "A");
 }
 
 void checkSplitRecords(const DrawingRecords& plain,

@@ -337,7 +337,8 @@ const Option options[] = {
     {nullptr, nullptr, "--order", nullptr, OptionValue::refusedAfterEquals,
      "write the linework as contours (ends that meet are\n"
      "joined), each after the contours inside it, in an\n"
-     "order that keeps the moves between them short",
+     "order that keeps the moves between them short;\n"
+     "closed outlines run counter-clockwise, holes clockwise",
      [](ParseState& parse,
         const std::optional<std::string>& value) -> UsageProblem {
        if (value) {

@@ -188,8 +188,8 @@ PlacedLeads LeadPlacer::place(const Path& path, bool scrapLeft) const {
   bool scrapInside = scrapLeft == (signedArea(region) > 0);
   Joint joint{first.from, last.to, startTangent(first), endTangent(last),
               scrapInside};
-  leads.in = fit(joint, region, scrapLeft, options_.inLength,
-                 options_.inRadius, true);
+  leads.in =
+      fit(joint, region, scrapLeft, options_.inLength, options_.inRadius, true);
   leads.out = fit(joint, region, scrapLeft, options_.outLength,
                   options_.outRadius, false);
   return leads;

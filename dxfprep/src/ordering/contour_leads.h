@@ -63,8 +63,8 @@ class LeadPlacer {
   struct Joint {
     Vec2 start;
     Vec2 end;
-    Vec2 onward;    // leaving its start
-    Vec2 arriving;  // at its end
+    Vec2 onward;       // leaving its start
+    Vec2 arriving;     // at its end
     bool scrapInside;  // a hole's scrap lies inside it
   };
   bool hasRoom(const Segment& lead, bool endsOnContour) const;

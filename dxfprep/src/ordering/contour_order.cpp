@@ -178,9 +178,9 @@ void countLead(const PlacedLead& lead, long& placed, OrderSummary& summary,
     return;
   }
   if (++summary.leadsLeftOut <= static_cast<long>(mostNotes)) {
-    summary.notes.push_back(std::string("no room for the ") + which +
-                            " at (" + extentNumber(at.x) + ", " +
-                            extentNumber(at.y) + "): left out");
+    summary.notes.push_back(std::string("no room for the ") + which + " at (" +
+                            extentNumber(at.x) + ", " + extentNumber(at.y) +
+                            "): left out");
   }
 }
 
@@ -333,13 +333,12 @@ void OrderSummary::print(std::ostream& out, const std::string& program) const {
       << ": outlines run " << (clockwise ? "clockwise" : "counter-clockwise")
       << ", holes " << (clockwise ? "counter-clockwise" : "clockwise") << "\n";
   if (kerfAsked) {
-    out << program << ": kerf: " << offset << " offset, " << split
-        << " split, " << leftOut << " left out\n";
+    out << program << ": kerf: " << offset << " offset, " << split << " split, "
+        << leftOut << " left out\n";
   }
   if (leadsAsked) {
-    out << program << ": leads: " << leadsIn << " in, " << leadsOut
-        << " out, " << leadsShortened << " shortened, " << leadsLeftOut
-        << " left out\n";
+    out << program << ": leads: " << leadsIn << " in, " << leadsOut << " out, "
+        << leadsShortened << " shortened, " << leadsLeftOut << " left out\n";
     for (const std::string& note : notes) {
       out << program << ": " << note << "\n";
     }

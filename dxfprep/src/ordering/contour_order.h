@@ -26,8 +26,8 @@ struct OrderSummary {
   long closed = 0;
   long open = 0;
   OutlineDirection outlines = OutlineDirection::counterClockwise;
-  long turned = 0;   // closed contours written the other way round
-  long pierces = 0;  // a contour each: the head starts cutting there
+  long turned = 0;         // closed contours written the other way round
+  long pierces = 0;        // a contour each: the head starts cutting there
   double cutLength = 0;    // along everything written, leads too
   double movesBefore = 0;  // in the drawing's own order
   double movesAfter = 0;

@@ -121,7 +121,8 @@ Vec2 turnedChord(const Segment& segment, double angle) {
   }
   double c = std::cos(angle);
   double s = std::sin(angle);
-  return {(c * chord.x - s * chord.y) / size, (s * chord.x + c * chord.y) / size};
+  return {(c * chord.x - s * chord.y) / size,
+          (s * chord.x + c * chord.y) / size};
 }
 
 }  // namespace
@@ -199,6 +200,12 @@ bool insidePath(Vec2 p, const Path& path) {
     }
     Circle circle = circleOf(segment);
     double side = cross(b - a, p - a);
+    if (side == 0) {
+      // On the chord's line: taken as a little above it, as the crossings
+      // above take a vertex at the point's height, so that of two arcs
+      // on one chord, as a circle's two halves, exactly one holds it.
+      side = b.x != a.x ? b.x - a.x : a.y - b.y;
+    }
     bool beyondChord = segment.bulge > 0 ? side < 0 : side > 0;
     if (beyondChord && length(p - circle.centre) < circle.radius) {
       inside = !inside;
