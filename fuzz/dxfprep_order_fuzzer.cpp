@@ -16,7 +16,9 @@
 //     its segments, which is then split in two, no more C records, at most
 //     one more L or A record per closed contour besides the halves of the
 //     circles turned, and the same total length.
-// Both ordered drawings must prepare again to themselves, and be refused
+// With the outlines clockwise and leads at both ends, only lengths are
+// added: no more C records, and no less length.
+// The ordered drawings must prepare again to themselves, and be refused
 // only where the drawing is.
 #include <algorithm>
 #include <cmath>
@@ -138,6 +140,24 @@ void checkSplitRecords(const DrawingRecords& plain,
   }
 }
 
+void checkLeads(const DrawingRecords& plain, const DrawingRecords& led,
+                double join) {
+  if (led.circles.size() > plain.circles.size()) {
+    finding("the drawing with leads holds more C records");
+  }
+  if (!plain.finite || !led.finite) {
+    return;
+  }
+  size_t records =
+      plain.lines.size() + plain.arcs.size() + 2 * plain.circles.size() + 2;
+  double allowed =
+      static_cast<double>(records) * lengthTolerance(plain, led, join) +
+      1e-9 * totalLength(plain);
+  if (!(totalLength(led) >= totalLength(plain) - allowed)) {
+    finding("the drawing with leads is shorter than the drawing");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
@@ -149,28 +169,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   PrepRun ordered = prepareInMemory(commandLine, drawing, false);
   commandLine.ordering.anyStart = true;
   PrepRun anyStart = prepareInMemory(commandLine, drawing, false);
-  for (const PrepRun* run : {&plain, &ordered, &anyStart}) {
+  dxfprep::CommandLine withLeads = commandLine;
+  withLeads.ordering.outlines = dxfprep::OutlineDirection::clockwise;
+  withLeads.ordering.leads.inLength = 1;
+  withLeads.ordering.leads.outRadius = 0.5;
+  PrepRun leads = prepareInMemory(withLeads, drawing, false);
+  for (const PrepRun* run : {&plain, &ordered, &anyStart, &leads}) {
     if (run->end == PrepRun::End::fileError) {
       finding("a drawing failed on a file of dxfprep's own: " + run->error);
     }
   }
   if (plain.end != PrepRun::End::done) {
     if (ordered.end == PrepRun::End::done ||
-        anyStart.end == PrepRun::End::done || ordered.error != plain.error ||
-        anyStart.error != plain.error) {
+        anyStart.end == PrepRun::End::done || leads.end == PrepRun::End::done ||
+        ordered.error != plain.error || anyStart.error != plain.error ||
+        leads.error != plain.error) {
       finding("the drawing is refused with --order differently: '" +
               ordered.error + "', '" + plain.error + "'");
     }
     return 0;
   }
-  if (ordered.end != PrepRun::End::done || anyStart.end != PrepRun::End::done) {
+  if (ordered.end != PrepRun::End::done || anyStart.end != PrepRun::End::done ||
+      leads.end != PrepRun::End::done) {
     finding("the drawing is refused with --order only: " + ordered.error +
-            anyStart.error);
+            anyStart.error + leads.error);
   }
   DrawingRecords plainRecords = recordsOf(plain.output);
   checkSameRecords(plainRecords, checkOrdered(commandLine, ordered),
                    commandLine.ordering.join);
   checkSplitRecords(plainRecords, checkOrdered(commandLine, anyStart),
                     anyStart.order->closed, commandLine.ordering.join);
+  checkLeads(plainRecords, checkOrdered(withLeads, leads),
+             withLeads.ordering.join);
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "ordering/contour_leads.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/angles.h"
@@ -89,8 +90,9 @@ Segment arcLeadOut(Vec2 at, Vec2 tangent, Vec2 normal, double radius,
   return {at, end, quarterBulge(scrapLeft)};
 }
 
-LeadPlacer::LeadPlacer(const Contours& contours, const LeadOptions& options)
-    : options_(options) {
+LeadPlacer::LeadPlacer(const Contours& contours, const LeadOptions& options,
+                       double join)
+    : options_(options), join_(join) {
   std::vector<Box> boxes;
   for (size_t c = 0; c < contours.size(); ++c) {
     Path path = contours.path(c);
@@ -101,29 +103,81 @@ LeadPlacer::LeadPlacer(const Contours& contours, const LeadOptions& options)
     }
   }
   tree_.emplace(std::move(boxes));
+  double largest = std::max({options.inLength, options.inRadius,
+                             options.outLength, options.outRadius});
+  square_ = largest > 0 ? 2 * largest : 1;
+}
+
+// Beyond a million million squares from the origin the squares are the
+// outermost ones: far linework shares them, and nothing is missed.
+int64_t LeadPlacer::squareOf(double coordinate) const {
+  constexpr double outermost = 1e12;
+  double square = std::floor(coordinate / square_);
+  return static_cast<int64_t>(std::clamp(square, -outermost, outermost));
+}
+
+template <typename Visit>
+void LeadPlacer::forSquares(const Box& box, Visit visit) const {
+  int64_t lowX = squareOf(box.minX);
+  int64_t highX = squareOf(box.maxX);
+  int64_t lowY = squareOf(box.minY);
+  int64_t highY = squareOf(box.maxY);
+  for (int64_t x = lowX; x <= highX; ++x) {
+    for (int64_t y = lowY; y <= highY; ++y) {
+      visit(static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ULL ^
+            static_cast<uint64_t>(y));
+    }
+  }
+}
+
+void LeadPlacer::keep(const PlacedLeads& leads) {
+  for (const PlacedLead* lead : {&leads.in, &leads.out}) {
+    if (!lead->segment) {
+      continue;
+    }
+    uint32_t index = static_cast<uint32_t>(kept_.size());
+    kept_.push_back(*lead->segment);
+    forSquares(segmentBox(*lead->segment),
+               [&](uint64_t key) { keptIn_[key].push_back(index); });
+  }
 }
 
 // Exact tests of crossing miss a lead that runs along other linework, as an
 // arc lead of a round hole's own radius runs along the hole; its middle and
-// its free end must also keep clear of the linework by a millionth of its
-// size.
+// its free end must also keep clear of the linework by the join distance,
+// within which the output's ends meet and a piece counts as drawn twice,
+// and by a millionth of its size.
 bool LeadPlacer::hasRoom(const Segment& lead, bool endsOnContour) const {
   Segment tested = endsOnContour ? partOf(lead, 0, 1 - touchingPart)
                                  : partOf(lead, touchingPart, 1);
   Vec2 middle = partOf(lead, 0.5, 1).from;
   Vec2 free = endsOnContour ? lead.from : lead.to;
-  double clearance = touchingPart * length(lead.to - lead.from);
-  bool room = true;
-  tree_->findOverlapping(segmentBox(tested), [&](size_t found) {
-    if (!room) {
-      return;
-    }
-    const Segment& other = segments_[found];
+  double clearance =
+      std::max(join_, touchingPart * length(lead.to - lead.from));
+  Box near = segmentBox(tested);
+  near.add(Vec2{near.minX - clearance, near.minY - clearance});
+  near.add(Vec2{near.maxX + clearance, near.maxY + clearance});
+  auto clear = [&](const Segment& other) {
     Path alone{{{other.from, other.bulge}, {other.to, 0}}, false};
-    room = !segmentsMeet(tested, other) &&
+    return !segmentsMeet(tested, other) &&
            nearestOnPath(middle, alone).distance > clearance &&
            nearestOnPath(free, alone).distance > clearance;
-  });
+  };
+  bool room = true;
+  tree_->findOverlapping(
+      near, [&](size_t found) { room = room && clear(segments_[found]); });
+  if (room && !kept_.empty()) {
+    forSquares(near, [&](uint64_t key) {
+      auto found = keptIn_.find(key);
+      if (found == keptIn_.end()) {
+        return;
+      }
+      for (uint32_t index : found->second) {
+        room = room && (!segmentBox(kept_[index]).overlaps(near) ||
+                        clear(kept_[index]));
+      }
+    });
+  }
   return room;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "ordering/box_tree.h"
@@ -43,20 +44,27 @@ struct PlacedLeads {
 };
 
 // Places leads on the scrap side of closed contours, clear of all the
-// linework of the drawing: every segment of every contour is held in a box
-// tree, so that each try costs the segments near the lead and O(log n).
+// linework of the drawing and of the leads kept before: every segment of
+// every contour is held in a box tree, and the leads kept in squares of
+// the largest lead's size, so that each try costs the segments and leads
+// near it and O(log n).
 // A lead that meets linework anywhere but at its own point of the contour
 // is halved, up to three times; when it still has no room it is left out,
 // and so is a lead that would leave the contour's point into the part, as
 // at a corner of a hole, where no size of it has room.
 class LeadPlacer {
  public:
-  LeadPlacer(const Contours& contours, const LeadOptions& options);
+  // Linework closer than `join` to a lead touches it.
+  LeadPlacer(const Contours& contours, const LeadOptions& options, double join);
 
   // The leads of a closed path that starts where the lead-in ends and ends
   // where the lead-out starts; `scrapLeft` tells on which side of the way
   // it runs the scrap lies.
   PlacedLeads place(const Path& path, bool scrapLeft) const;
+
+  // Keeps the leads placed for a contour: the leads of the contours after
+  // it keep clear of them.
+  void keep(const PlacedLeads& leads);
 
  private:
   // Where the contour starts and ends, and its directions there.
@@ -71,9 +79,18 @@ class LeadPlacer {
   PlacedLead fit(const Joint& joint, const Path& region, bool scrapLeft,
                  double length, double radius, bool in) const;
 
+  // The squares that a box covers, each once.
+  template <typename Visit>
+  void forSquares(const Box& box, Visit visit) const;
+  int64_t squareOf(double coordinate) const;
+
   LeadOptions options_;
   std::vector<Segment> segments_;
   std::optional<BoxTree> tree_;
+  double join_ = 0;
+  double square_ = 1;  // the side of the squares of the leads kept
+  std::vector<Segment> kept_;
+  std::unordered_map<uint64_t, std::vector<uint32_t>> keptIn_;
 };
 
 // The straight and the arc leads, as one segment each. The normal points

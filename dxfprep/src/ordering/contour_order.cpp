@@ -195,7 +195,7 @@ class ContourWriter {
         options_(options),
         summary_(summary) {
     if (options.leads.any()) {
-      leads_.emplace(contours, options.leads);
+      leads_.emplace(contours, options.leads, options.join);
     }
   }
 
@@ -242,6 +242,7 @@ void ContourWriter::write(const Visit& visit, ShapeSink& sink) {
         }
       }
     }
+    leads_->keep(leads);
     Vec2 start = path.vertices.front().point;
     countLead(leads.in, summary_.leadsIn, summary_, "lead-in", start);
     countLead(leads.out, summary_.leadsOut, summary_, "lead-out", start);

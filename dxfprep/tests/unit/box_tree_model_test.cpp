@@ -1,5 +1,6 @@
 // The box tree's searches against a plain look at every item: the nearest
-// switched-on items by distance, then number; the boxes around a box.
+// switched-on items by distance, then number; the boxes around a box; the
+// boxes that meet a box.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -186,6 +187,44 @@ TEST(BoxTreeModel, EnclosingBoxesAreThoseOfAPlainLook) {
       }
     }
     std::sort(found.begin(), found.end());
+    ASSERT_EQ(found, all);
+  }
+}
+
+// The boxes that meet a box, touching ones too, each once: those a look at
+// every box finds.
+TEST(BoxTreeModel, OverlappingBoxesAreThoseOfAPlainLook) {
+  std::mt19937_64 random(11);
+  auto uniform = [&](double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random);
+  };
+  std::vector<Box> boxes;
+  for (int k = 0; k < 400; ++k) {
+    Box box = pointBox({uniform(0, 100), uniform(0, 100)});
+    box.add(Vec2{box.minX + uniform(0, 8), box.minY + uniform(0, 8)});
+    boxes.push_back(box);
+  }
+  boxes.push_back(pointBox({50, 50}));  // a point, and a box touching it
+  Box touching = pointBox({50, 50});
+  touching.add(Vec2{60, 40});
+  boxes.push_back(touching);
+  BoxTree tree(boxes);
+  std::vector<Box> queries = boxes;
+  for (int k = 0; k < 50; ++k) {
+    Box box = pointBox({uniform(-10, 110), uniform(-10, 110)});
+    box.add(Vec2{box.minX + uniform(0, 30), box.minY + uniform(0, 2)});
+    queries.push_back(box);
+  }
+  for (const Box& query : queries) {
+    std::vector<size_t> found;
+    tree.findOverlapping(query, [&](size_t item) { found.push_back(item); });
+    std::sort(found.begin(), found.end());
+    std::vector<size_t> all;
+    for (size_t item = 0; item < boxes.size(); ++item) {
+      if (query.overlaps(boxes[item])) {
+        all.push_back(item);
+      }
+    }
     ASSERT_EQ(found, all);
   }
 }
