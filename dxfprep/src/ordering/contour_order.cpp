@@ -334,12 +334,14 @@ void OrderSummary::print(std::ostream& out, const std::string& program) const {
       << ": outlines run " << (clockwise ? "clockwise" : "counter-clockwise")
       << ", holes " << (clockwise ? "counter-clockwise" : "clockwise") << "\n";
   if (kerfAsked) {
-    out << program << ": kerf: " << offset << " offset, " << split << " split, "
-        << leftOut << " left out\n";
+    out << program << ": kerf: " << groupedNumber(offset) << " offset, "
+        << groupedNumber(split) << " split, " << groupedNumber(leftOut)
+        << " left out\n";
   }
   if (leadsAsked) {
-    out << program << ": leads: " << leadsIn << " in, " << leadsOut << " out, "
-        << leadsShortened << " shortened, " << leadsLeftOut << " left out\n";
+    out << program << ": leads: " << groupedNumber(leadsIn) << " in, "
+        << groupedNumber(leadsOut) << " out, " << groupedNumber(leadsShortened)
+        << " shortened, " << groupedNumber(leadsLeftOut) << " left out\n";
     for (const std::string& note : notes) {
       out << program << ": " << note << "\n";
     }
