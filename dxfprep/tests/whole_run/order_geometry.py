@@ -406,6 +406,89 @@ def check_directions_and_leads(raw, label, clockwise, with_leads):
     return loops, leads
 
 
+def point_at(record, t):
+    kind, r, _ = record
+    if kind == "L":
+        return (r[0] + t * (r[2] - r[0]), r[1] + t * (r[3] - r[1]))
+    cx, cy, x1, y1 = r[:4]
+    radius, start = math.dist((cx, cy), (x1, y1)), math.atan2(y1 - cy, x1 - cx)
+    angle = start + t * turn_of(record)
+    return (cx + radius * math.cos(angle), cy + radius * math.sin(angle))
+
+
+def meets(points, record):
+    """Whether a path through the points meets the record: comes within a
+    millionth of it, or passes from one side of its line or circle to the
+    other at a point of it."""
+    kind, r, _ = record
+    if kind == "C":
+        r = (r[0], r[1], r[0] + r[2], r[1], r[0] + r[2], r[1])
+        record = ("A", r, True)
+    if kind == "L":
+        a, b = r[:2], r[2:]
+        def side(p):
+            return (b[0] - a[0]) * (p[1] - a[1]) - (b[1] - a[1]) * (p[0] - a[0])
+
+        def holds(p):
+            return on_line_within(p, a, b)
+    else:
+        centre, radius = r[:2], math.dist(r[:2], r[2:4])
+
+        def side(p):
+            return math.dist(p, centre) - radius
+
+        def holds(p):
+            into = (math.atan2(p[1] - centre[1], p[0] - centre[0]) -
+                    math.atan2(r[3] - centre[1], r[2] - centre[0]))
+            turn = turn_of(record)
+            into = into % (2 * math.pi) if turn > 0 else -((-into) % (2 * math.pi))
+            return abs(into) <= abs(turn) + 1e-9
+    for p, q in zip(points, points[1:]):
+        sp, sq = side(p), side(q)
+        if (sp > 0) != (sq > 0) or abs(sp) < 1e-9:
+            t = sp / (sp - sq) if sp != sq else 0
+            crossing = (p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1]))
+            if holds(crossing):
+                return True
+    return False
+
+
+def on_line_within(p, a, b):
+    ab = (b[0] - a[0], b[1] - a[1])
+    squared = ab[0] ** 2 + ab[1] ** 2
+    t = 0 if squared == 0 else ((p[0] - a[0]) * ab[0] + (p[1] - a[1]) * ab[1]) / squared
+    return -1e-9 <= t <= 1 + 1e-9
+
+
+def check_leads_clear(raw, loops, label):
+    pairs = {}
+    for _, lead_in, lead_out in loops:
+        for lead in (lead_in, lead_out):
+            if lead:
+                pairs[id(lead)] = (lead, id(lead_out if lead is lead_in else lead_in))
+    def box(points):
+        xs, ys = [p[0] for p in points], [p[1] for p in points]
+        return min(xs) - TOLERANCE, min(ys) - TOLERANCE, max(xs) + TOLERANCE, max(ys) + TOLERANCE
+
+    def overlap(a, b):
+        return a[0] <= b[2] and b[0] <= a[2] and a[1] <= b[3] and b[1] <= a[3]
+    boxes = [box([point_at(r, k / 16) for k in range(17)] if r[0] != "C" else
+                 [(r[1][0] - r[1][2], r[1][1] - r[1][2]), (r[1][0] + r[1][2], r[1][1] + r[1][2])])
+             for r in raw]
+    ins = {id(lead_in) for _, lead_in, _ in loops if lead_in}
+    for lead, partner in pairs.values():
+        joint_at_end = id(lead) in ins
+        ts = [k / 400 for k in range(401)]
+        ts = [t for t in ts if (t < 0.99 if joint_at_end else t > 0.01)]
+        points = [point_at(lead, t) for t in ts]
+        around = box(points)
+        for other, other_box in zip(raw, boxes):
+            if other is lead or id(other) == partner or not overlap(around, other_box):
+                continue
+            if meets(points, other):
+                raise AssertionError(f"{label}: lead {lead} meets {other}")
+
+
 def without_leads(raw, loops):
     """The records with the leads taken out, as records() reads them."""
     drop = {id(lead) for _, lead_in, lead_out in loops for lead in (lead_in, lead_out) if lead}
@@ -454,6 +537,7 @@ def main():
                 raw = convert(dxfprep, dxf2dat, work, source, f"{name}_{seed}", options, raw=True)
                 with_leads = any(o.startswith("--lead") for o in options)
                 loops, leads = check_directions_and_leads(raw, label, "cw" in options, with_leads)
+                check_leads_clear(raw, loops, label)
                 ordered = without_leads(raw, loops)
                 compare(plain, ordered, label, may_split)
                 check_inside_first(ordered, plates, label)
