@@ -146,8 +146,13 @@ void LeadPlacer::keep(const PlacedLeads& leads) {
 // arc lead of a round hole's own radius runs along the hole; its middle and
 // its free end must also keep clear of the linework by the join distance,
 // within which the output's ends meet and a piece counts as drawn twice,
-// and by a millionth of its size.
-bool LeadPlacer::hasRoom(const Segment& lead, bool endsOnContour) const {
+// and by a millionth of its size. Where more pieces lie near a lead than a
+// drawing has anywhere but in a pile of linework drawn over and over, or
+// in a nest of many rings, it has no room at any size: so the work of each
+// lead stays bounded.
+LeadPlacer::Room LeadPlacer::hasRoom(const Segment& lead,
+                                     bool endsOnContour) const {
+  constexpr long mostNear = 1024;
   Segment tested = endsOnContour ? partOf(lead, 0, 1 - touchingPart)
                                  : partOf(lead, touchingPart, 1);
   Vec2 middle = partOf(lead, 0.5, 1).from;
@@ -157,28 +162,36 @@ bool LeadPlacer::hasRoom(const Segment& lead, bool endsOnContour) const {
   Box near = segmentBox(tested);
   near.add(Vec2{near.minX - clearance, near.minY - clearance});
   near.add(Vec2{near.maxX + clearance, near.maxY + clearance});
-  auto clear = [&](const Segment& other) {
-    Path alone{{{other.from, other.bulge}, {other.to, 0}}, false};
-    return !segmentsMeet(tested, other) &&
-           nearestOnPath(middle, alone).distance > clearance &&
-           nearestOnPath(free, alone).distance > clearance;
-  };
+  long looked = 0;
   bool room = true;
-  tree_->findOverlapping(
-      near, [&](size_t found) { room = room && clear(segments_[found]); });
-  if (room && !kept_.empty()) {
+  auto clear = [&](const Segment& other) {
+    room = ++looked <= mostNear && !segmentsMeet(tested, other) &&
+           distanceToSegment(middle, other) > clearance &&
+           distanceToSegment(free, other) > clearance;
+    return room;
+  };
+  // The leads kept lie where leads go, and meet a lead soonest.
+  if (!kept_.empty()) {
     forSquares(near, [&](uint64_t key) {
       auto found = keptIn_.find(key);
-      if (found == keptIn_.end()) {
+      if (!room || found == keptIn_.end()) {
         return;
       }
       for (uint32_t index : found->second) {
-        room = room && (!segmentBox(kept_[index]).overlaps(near) ||
-                        clear(kept_[index]));
+        if (segmentBox(kept_[index]).overlaps(near) && !clear(kept_[index])) {
+          return;
+        }
       }
     });
   }
-  return room;
+  if (room) {
+    tree_->findOverlapping(
+        near, [&](size_t found) { return clear(segments_[found]); });
+  }
+  if (looked > mostNear) {
+    return Room::crowded;
+  }
+  return room ? Room::enough : Room::none;
 }
 
 PlacedLead LeadPlacer::fit(const Joint& joint, const Path& region,
@@ -217,7 +230,11 @@ PlacedLead LeadPlacer::fit(const Joint& joint, const Path& region,
     Vec2 free = in ? lead.from : lead.to;
     bool onScrapSide = insidePath(middle, region) == joint.scrapInside &&
                        insidePath(free, region) == joint.scrapInside;
-    if (onScrapSide && hasRoom(lead, in)) {
+    Room room = onScrapSide ? hasRoom(lead, in) : Room::none;
+    if (room == Room::crowded) {
+      return placed;
+    }
+    if (room == Room::enough) {
       placed.segment = lead;
       placed.shortened = k > 0;
       placed.leftOut = false;

@@ -75,7 +75,8 @@ class LeadPlacer {
     Vec2 arriving;     // at its end
     bool scrapInside;  // a hole's scrap lies inside it
   };
-  bool hasRoom(const Segment& lead, bool endsOnContour) const;
+  enum class Room { enough, none, crowded };
+  Room hasRoom(const Segment& lead, bool endsOnContour) const;
   PlacedLead fit(const Joint& joint, const Path& region, bool scrapLeft,
                  double length, double radius, bool in) const;
 

@@ -246,6 +246,10 @@ Vec2 nearestOnSegment(Vec2 p, const Segment& segment) {
 
 }  // namespace
 
+double distanceToSegment(Vec2 p, const Segment& segment) {
+  return distance(p, nearestOnSegment(p, segment));
+}
+
 PathPoint nearestOnPath(Vec2 p, const Path& path) {
   PathPoint best;
   best.distance = std::numeric_limits<double>::infinity();

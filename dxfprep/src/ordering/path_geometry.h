@@ -96,6 +96,9 @@ struct PathPoint {
 };
 PathPoint nearestOnPath(Vec2 p, const Path& path);
 
+// The distance from a point to the nearest point of a segment.
+double distanceToSegment(Vec2 p, const Segment& segment);
+
 // The same linework run the other way: every bulge changes sign. A closed
 // path keeps its first vertex.
 Path reversedPath(const Path& path);

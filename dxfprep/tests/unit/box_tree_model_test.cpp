@@ -217,7 +217,10 @@ TEST(BoxTreeModel, OverlappingBoxesAreThoseOfAPlainLook) {
   }
   for (const Box& query : queries) {
     std::vector<size_t> found;
-    tree.findOverlapping(query, [&](size_t item) { found.push_back(item); });
+    tree.findOverlapping(query, [&](size_t item) {
+      found.push_back(item);
+      return true;
+    });
     std::sort(found.begin(), found.end());
     std::vector<size_t> all;
     for (size_t item = 0; item < boxes.size(); ++item) {
@@ -226,6 +229,9 @@ TEST(BoxTreeModel, OverlappingBoxesAreThoseOfAPlainLook) {
       }
     }
     ASSERT_EQ(found, all);
+    size_t seen = 0;  // and no more once told to stop
+    tree.findOverlapping(query, [&](size_t) { return ++seen < 3; });
+    ASSERT_EQ(seen, std::min<size_t>(3, all.size()));
   }
 }
 
