@@ -359,9 +359,13 @@ void OrderSummary::print(std::ostream& out, const std::string& program) const {
   // The figures as printed: a difference below them says nothing.
   if (formatLength(movesAfter) != formatLength(movesBefore) &&
       movesAfter > movesBefore) {
-    out << (nested ? " (longer: holes are cut before the outlines that hold "
-                     "them)"
-                   : " (longer than in the drawing's own order)");
+    if (nested) {
+      out << " (longer: holes are cut before the outlines that hold them)";
+    } else if (leadsIn + leadsOut > 0) {
+      out << " (longer: the leads start and end off the contours)";
+    } else {
+      out << " (longer than in the drawing's own order)";
+    }
   }
   out << "\n";
 }
