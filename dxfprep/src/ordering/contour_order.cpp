@@ -247,6 +247,11 @@ void ContourWriter::write(const Visit& visit, ShapeSink& sink) {
     countLead(leads.in, summary_.leadsIn, summary_, "lead-in", start);
     countLead(leads.out, summary_.leadsOut, summary_, "lead-out", start);
   }
+  if (contour.kind != Contour::Kind::path && !direction.turn &&
+      !leads.in.segment && !leads.out.segment) {
+    redraw(shapes_[*contour.shape()], sink);  // its leads all left out
+    return;
+  }
   if (leads.in.segment) {
     writeLead(*leads.in.segment, sink);
   }
