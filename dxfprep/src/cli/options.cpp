@@ -101,6 +101,17 @@ ParseResult Parser::check(std::vector<std::string> files) {
   if (parse_.orderBoundGiven && !c.order) {
     return {std::nullopt, "--max-order-segments works only with --order"};
   }
+  if (parse_.contourOptionGiven && !c.order) {
+    return {std::nullopt, std::string(parse_.contourOptionGiven) +
+                              " works only with --order"};
+  }
+  const LeadOptions& leads = c.ordering.leads;
+  if (leads.inLength > 0 && leads.inRadius > 0) {
+    return {std::nullopt, "--lead-in and --lead-in-arc cannot both be given"};
+  }
+  if (leads.outLength > 0 && leads.outRadius > 0) {
+    return {std::nullopt, "--lead-out and --lead-out-arc cannot both be given"};
+  }
   if (c.action == CommandLine::Action::listLayers) {
     if (files.size() != 1 || !c.outputFolder.empty()) {
       return {std::nullopt, "--list-layers takes one input and no output"};

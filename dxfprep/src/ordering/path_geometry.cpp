@@ -90,6 +90,80 @@ Box segmentBox(const Segment& segment) {
   return box;
 }
 
+double segmentLength(const Segment& segment) {
+  double chord = length(segment.to - segment.from);
+  if (!segment.isArc()) {
+    return chord;
+  }
+  // The arc over a chord c through the angle t is c (t / 2) / sin(t / 2).
+  double half = 2 * std::atan(std::fabs(segment.bulge));
+  return chord * half / std::sin(half);
+}
+
+double pathLength(const Path& path) {
+  double total = 0;
+  size_t count = segmentCount(path);
+  for (size_t i = 0; i < count; ++i) {
+    total += segmentLength(segmentAt(path, i));
+  }
+  return total;
+}
+
+namespace {
+
+// The chord's direction turned through an angle, counter-clockwise when
+// positive.
+Vec2 turnedChord(const Segment& segment, double angle) {
+  Vec2 chord = segment.to - segment.from;
+  double size = length(chord);
+  if (size == 0) {
+    return {};
+  }
+  double c = std::cos(angle);
+  double s = std::sin(angle);
+  return {(c * chord.x - s * chord.y) / size,
+          (s * chord.x + c * chord.y) / size};
+}
+
+}  // namespace
+
+// An arc through the angle t leaves its start turned t / 2 from its chord
+// and arrives turned t / 2 the other way.
+Vec2 startTangent(const Segment& segment) {
+  double half = segment.isArc() ? 2 * std::atan(segment.bulge) : 0;
+  return turnedChord(segment, -half);
+}
+
+Vec2 endTangent(const Segment& segment) {
+  double half = segment.isArc() ? 2 * std::atan(segment.bulge) : 0;
+  return turnedChord(segment, half);
+}
+
+// The chord polygon's area by the shoelace rule, each arc adding the
+// region between it and its chord, r^2 (t - sin t) / 2 for the angle t,
+// which is odd in t: a clockwise arc takes as much away.
+double signedArea(const Path& path) {
+  size_t n = path.vertices.size();
+  if (n == 0) {
+    return 0;
+  }
+  Vec2 origin = path.vertices.front().point;  // keeps the products small
+  double twice = 0;
+  double arcs = 0;
+  for (size_t i = 0; i < n; ++i) {
+    Segment segment{path.vertices[i].point, path.vertices[(i + 1) % n].point,
+                    i + 1 < n || path.closed ? path.vertices[i].bulge : 0};
+    twice += cross(segment.from - origin, segment.to - origin);
+    if (segment.isArc()) {
+      double angle = 4 * std::atan(segment.bulge);
+      double chord = length(segment.to - segment.from);
+      double radius = chord / (2 * std::sin(std::fabs(angle) / 2));
+      arcs += radius * radius * (angle - std::sin(angle)) / 2;
+    }
+  }
+  return twice / 2 + arcs;
+}
+
 Box pathBox(const Path& path) {
   Box box;
   for (const PolyVertex& vertex : path.vertices) {
@@ -179,6 +253,10 @@ Vec2 nearestOnSegment(Vec2 p, const Segment& segment) {
 }
 
 }  // namespace
+
+double distanceToSegment(Vec2 p, const Segment& segment) {
+  return distance(p, nearestOnSegment(p, segment));
+}
 
 PathPoint nearestOnPath(Vec2 p, const Path& path) {
   PathPoint best;
