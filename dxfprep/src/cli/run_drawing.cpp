@@ -281,6 +281,7 @@ PreparedDrawing prepareAndWrite(const CommandLine& commandLine,
     }
   }
   writer.end();
+  prepared.warnings = prepared.report.warnings();
   prepared.warnings.insert(prepared.warnings.end(),
                            prepared.facts.units.warnings.begin(),
                            prepared.facts.units.warnings.end());
