@@ -87,8 +87,7 @@ bool leftOutAsContradictory(const Entity& entity) {
   }
   std::string mended;
   try {
-    readSpline(entity.name == "HELIX" ? splineOfHelix(entity) : entity,
-               mended);
+    readSpline(entity.name == "HELIX" ? splineOfHelix(entity) : entity, mended);
   } catch (const ContradictoryGroups&) {
     return true;
   } catch (const DxfError&) {

@@ -163,15 +163,14 @@ BSpline readSpline(const Entity& entity, std::string& mended) {
   // The counts the writer gives (72 knots, 73 control points) must be
   // what it wrote: otherwise the file was cut or mended by hand, and no
   // reading of it can be trusted.
-  for (auto [code, given, what] :
-       {std::tuple{72, groups.knots.size(), "knots"},
-        std::tuple{73, count, "control points"}}) {
+  for (auto [code, given, what] : {std::tuple{72, groups.knots.size(), "knots"},
+                                   std::tuple{73, count, "control points"}}) {
     long said = entity.integer(code, static_cast<long>(given));
     if (said < 0 || static_cast<size_t>(said) != given) {
-      throw ContradictoryGroups(
-          "group " + std::to_string(code) + " says " + groupedNumber(said) +
-          " " + what + "; it gives " +
-          groupedNumber(static_cast<long long>(given)));
+      throw ContradictoryGroups("group " + std::to_string(code) + " says " +
+                                groupedNumber(said) + " " + what +
+                                "; it gives " +
+                                groupedNumber(static_cast<long long>(given)));
     }
   }
   spline.weights = std::move(groups.weights);

@@ -154,7 +154,11 @@ def check_exact(dxfprep, work, name, build):
     doc = ezdxf.new("R2000")
     build(doc.modelspace())
     doc.saveas(source)
-    subprocess.run([dxfprep, "--quiet", str(source), str(target)], check=True)
+    # Entity by entity, as the library reads them: a closed polyline of two
+    # vertices runs along its stretch and back, which would otherwise be
+    # cut once and lose its closing segment.
+    subprocess.run([dxfprep, "--quiet", "--keep-doubles", str(source), str(target)],
+                   check=True)
     inputs = list(doc.modelspace())
     outputs = list(load_output(target).modelspace())
     if len(inputs) != len(outputs):
