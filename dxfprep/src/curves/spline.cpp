@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <tuple>
 
 #include "base/counts_in_words.h"
 #include "base/dxf_error.h"
@@ -111,6 +110,19 @@ std::string knotProblem(const std::vector<double>& knots, size_t count,
   return std::string();
 }
 
+// A count the writer gives (72 knots, 73 control points, 74 fit points)
+// must be what it wrote: otherwise the file was cut or mended by hand, and
+// no reading of it can be trusted.
+void checkCount(const Entity& entity, int code, size_t given,
+                const char* what) {
+  long said = entity.integer(code, static_cast<long>(given));
+  if (said < 0 || static_cast<size_t>(said) != given) {
+    throw ContradictoryGroups("group " + std::to_string(code) + " says " +
+                              groupedNumber(said) + " " + what + "; it gives " +
+                              groupedNumber(static_cast<long long>(given)));
+  }
+}
+
 // The closed periodic curve of the control points: the first `degree` of
 // them repeated at the end, on uniform knots, so that the curve runs once
 // round the control polygon and meets itself smoothly.
@@ -135,6 +147,7 @@ BSpline readSpline(const Entity& entity, std::string& mended) {
   mended.clear();
   SplineGroups groups = collectGroups(entity);
   if (groups.controlPoints.empty()) {
+    checkCount(entity, 74, groups.fitPoints.size(), "fit points");
     return interpolateFitPoints(entity, std::move(groups.fitPoints));
   }
   long degree = entity.integer(71, 3);
@@ -160,19 +173,8 @@ BSpline readSpline(const Entity& entity, std::string& mended) {
       throw ContradictoryGroups("a weight that is not positive");
     }
   }
-  // The counts the writer gives (72 knots, 73 control points) must be
-  // what it wrote: otherwise the file was cut or mended by hand, and no
-  // reading of it can be trusted.
-  for (auto [code, given, what] : {std::tuple{72, groups.knots.size(), "knots"},
-                                   std::tuple{73, count, "control points"}}) {
-    long said = entity.integer(code, static_cast<long>(given));
-    if (said < 0 || static_cast<size_t>(said) != given) {
-      throw ContradictoryGroups("group " + std::to_string(code) + " says " +
-                                groupedNumber(said) + " " + what +
-                                "; it gives " +
-                                groupedNumber(static_cast<long long>(given)));
-    }
-  }
+  checkCount(entity, 72, groups.knots.size(), "knots");
+  checkCount(entity, 73, count, "control points");
   spline.weights = std::move(groups.weights);
   spline.knots = std::move(groups.knots);
   std::string problem = knotProblem(spline.knots, count, spline.degree);

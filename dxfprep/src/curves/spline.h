@@ -43,8 +43,9 @@ inline constexpr long mostSplineDegree = 25;
 // closed periodic curve of its control points on uniform knots, and
 // `mended` says why; it is empty where the groups are read as they stand.
 // Throws ContradictoryGroups for a spline whose knots, weights, degree and
-// control points do not fit otherwise, DxfError for fit points that define
-// no curve, CurveError for a degree above mostSplineDegree.
+// control points do not fit otherwise, or whose counts (72, 73, 74) are not
+// what it gives; DxfError for fit points that define no curve, CurveError
+// for a degree above mostSplineDegree.
 BSpline readSpline(const Entity& entity, std::string& mended);
 
 // The cubic through the fit points of a SPLINE that has no control points.
