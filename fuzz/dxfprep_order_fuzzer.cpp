@@ -18,8 +18,12 @@
 //     circles turned, and the same total length.
 // With the outlines clockwise and leads at both ends, only lengths are
 // added: no more C records, and no less length.
-// The ordered drawings must prepare again to themselves, and be refused
-// only where the drawing is.
+// The ordered drawings must prepare again to themselves, what is drawn
+// twice left in, and be refused only where the drawing is. (Ordering joins
+// ends that lie within the join distance: two lines nearly on one another
+// that the doubles stage passed over, at the edges of its bands of
+// directions, become one polyline there and back, whose second stretch a
+// second preparation would take out.)
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -76,6 +80,7 @@ DrawingRecords checkOrdered(const dxfprep::CommandLine& commandLine,
                             const PrepRun& ordered) {
   dxfprep::CommandLine again = commandLine;
   again.order = false;
+  again.keepDoubles = true;
   PrepRun second = prepareInMemory(again, ordered.output, false);
   if (second.end != PrepRun::End::done || second.output != ordered.output) {
     finding("the ordered drawing does not prepare again to itself " +

@@ -454,10 +454,10 @@ const Option options[] = {
      }},
     {nullptr, nullptr, "--keep-doubles", nullptr, OptionValue::none,
      "keep what is drawn twice; by default every stretch\n"
-     "is cut once: a line, arc or circle within the join\n"
-     "distance of what was drawn before it (or of a\n"
-     "polyline) loses that stretch, and one no longer\n"
-     "than the join distance goes",
+     "is cut once: linework within the join distance of\n"
+     "what was drawn before it (polylines count as drawn\n"
+     "first) loses that stretch, and a line, arc or\n"
+     "circle no longer than the join distance goes",
      [](ParseState& parse, const std::optional<std::string>&) -> UsageProblem {
        parse.commandLine.keepDoubles = true;
        return {};

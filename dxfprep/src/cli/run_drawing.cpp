@@ -275,15 +275,18 @@ PreparedDrawing prepareAndWrite(const CommandLine& commandLine,
   }
   if (commandLine.order) {
     prepared.order = writeInOrder(drawing, commandLine.ordering, writer);
-    prepared.warnings.insert(prepared.warnings.end(),
-                             prepared.order->kerfWarnings.begin(),
-                             prepared.order->kerfWarnings.end());
   } else if (collected) {
     for (size_t i = 0; i < drawing.size(); ++i) {
       redraw(drawing[i], writer);
     }
   }
   writer.end();
+  prepared.warnings = prepared.report.warnings();
+  if (prepared.order) {
+    prepared.warnings.insert(prepared.warnings.end(),
+                             prepared.order->kerfWarnings.begin(),
+                             prepared.order->kerfWarnings.end());
+  }
   prepared.warnings.insert(prepared.warnings.end(),
                            prepared.facts.units.warnings.begin(),
                            prepared.facts.units.warnings.end());

@@ -140,6 +140,14 @@ struct Replacement {
   DrawnShape piece;
 };
 
+// What is left of a polyline segment drawn in part before: lines and arcs
+// in the segment's own direction, or nothing.
+struct SegmentCut {
+  size_t shape = 0;
+  std::uint32_t segment = 0;
+  std::vector<DrawnShape> pieces;
+};
+
 // Polyline segments first, then entities in drawing order.
 template <typename Piece>
 bool drawnEarlier(const Piece& a, const Piece& b) {
@@ -165,12 +173,16 @@ class Remover {
   void sweepNearLines(std::span<LinePiece> run);
   void sweepLines(std::span<LinePiece> run);
   void sweepArcs(std::span<ArcPiece> run);
-  void settle(size_t shape, const std::vector<DrawnShape>& pieces, bool whole);
+  void settle(size_t shape, std::uint32_t segment,
+              const std::vector<DrawnShape>& pieces, bool whole);
+  bool writeCutPolyline(size_t shape, std::span<const SegmentCut> cuts,
+                        ShapeSink& out) const;
 
   const HeldDrawing& drawing_;
   double join_;
   std::vector<Fate> fates_;
   std::vector<Replacement> replacements_;
+  std::vector<SegmentCut> segmentCuts_;
   Vec2 middle_;
 };
 
@@ -325,10 +337,16 @@ void Remover::collect(std::vector<LinePiece>& lines,
   }
 }
 
-// Records what is left of an entity: the pieces, or nothing.
-void Remover::settle(size_t shape, const std::vector<DrawnShape>& pieces,
-                     bool whole) {
+// Records what is left of an entity or a polyline segment: the pieces, or
+// nothing.
+void Remover::settle(size_t shape, std::uint32_t segment,
+                     const std::vector<DrawnShape>& pieces, bool whole) {
   if (whole) {
+    return;
+  }
+  if (segment != wholeEntity) {
+    fates_[shape] = Fate::cutDown;
+    segmentCuts_.push_back({shape, segment, pieces});
     return;
   }
   if (pieces.empty()) {
@@ -378,9 +396,6 @@ void Remover::sweepLines(std::span<LinePiece> run) {
     Bound<Vec2> first{dot(axis, piece.first - origin), piece.first};
     Bound<Vec2> last{dot(axis, piece.last - origin), piece.last};
     auto uncovered = covered.add(first, last);
-    if (piece.segment != wholeEntity) {
-      continue;  // a polyline stays whole
-    }
     std::vector<DrawnShape> pieces;
     bool whole = false;
     for (auto [from, to] : uncovered) {
@@ -403,7 +418,7 @@ void Remover::sweepLines(std::span<LinePiece> run) {
     if (piece.reversed) {
       std::reverse(pieces.begin(), pieces.end());
     }
-    settle(piece.shape, pieces, whole && pieces.size() == 1);
+    settle(piece.shape, piece.segment, pieces, whole && pieces.size() == 1);
   }
 }
 
@@ -446,9 +461,6 @@ void Remover::sweepArcs(std::span<ArcPiece> run) {
         uncovered.push_back(stretch);
       }
     }
-    if (piece.segment != wholeEntity) {
-      continue;
-    }
     if (piece.circle && uncovered.size() > 1 &&
         uncovered.front().first.value.turn &&
         uncovered.back().second.value.turn) {
@@ -480,8 +492,83 @@ void Remover::sweepArcs(std::span<ArcPiece> run) {
       kept.endDegrees = to.value.degrees;
       pieces.push_back(kept);
     }
-    settle(piece.shape, pieces, whole && pieces.size() == 1);
+    settle(piece.shape, piece.segment, pieces, whole && pieces.size() == 1);
   }
+}
+
+// A polyline that lost stretches to what was drawn before: what is left of
+// it as polylines, each run of segments and pieces that meet end to end one
+// polyline (across the closing vertex of a closed one too), and what is left
+// of a bulged segment cut down as arcs. Segments of zero length go with the
+// run they meet. Returns whether anything is left.
+bool Remover::writeCutPolyline(size_t shape, std::span<const SegmentCut> cuts,
+                               ShapeSink& out) const {
+  DrawnShape held = drawing_.shape(shape);
+  const std::vector<PolyVertex>& vertices = held.vertices();
+  size_t count = vertices.size();
+  size_t segments = held.closed ? count : count - 1;
+  std::vector<std::vector<PolyVertex>> runs;
+  std::vector<DrawnShape> arcs;
+  std::vector<PolyVertex> run;
+  auto flush = [&] {
+    if (run.size() > 1) {
+      runs.push_back(std::move(run));
+    }
+    run.clear();
+  };
+  auto meets = [&](Vec2 at) {
+    return !run.empty() && run.back().point.x == at.x &&
+           run.back().point.y == at.y;
+  };
+  auto extend = [&](Vec2 from, double bulge, Vec2 to) {
+    if (!meets(from)) {
+      flush();
+      run.push_back({from, 0});
+    }
+    run.back().bulge = bulge;
+    run.push_back({to, 0});
+  };
+  auto cut = cuts.begin();
+  for (size_t s = 0; s < segments; ++s) {
+    const PolyVertex& from = vertices[s];
+    Vec2 to = vertices[(s + 1) % count].point;
+    if (cut == cuts.end() || cut->segment != s) {
+      if (length(to - from.point) > join_ || meets(from.point)) {
+        extend(from.point, from.bulge, to);
+      }
+      continue;
+    }
+    for (const DrawnShape& piece : cut->pieces) {
+      if (piece.kind == DrawnShape::Kind::line) {
+        extend(piece.start, 0, piece.end);
+      } else {
+        flush();
+        arcs.push_back(piece);
+      }
+    }
+    if (cut->pieces.empty()) {
+      flush();
+    }
+    ++cut;
+  }
+  flush();
+  if (held.closed && runs.size() > 1) {
+    Vec2 start = runs.front().front().point;
+    Vec2 end = runs.back().back().point;
+    if (start.x == end.x && start.y == end.y) {
+      runs.back().pop_back();  // the point the first run starts at
+      runs.back().insert(runs.back().end(), runs.front().begin(),
+                         runs.front().end());
+      runs.erase(runs.begin());
+    }
+  }
+  for (const std::vector<PolyVertex>& part : runs) {
+    out.polyline(part, false);
+  }
+  for (const DrawnShape& arc : arcs) {
+    redraw(arc, out);
+  }
+  return !runs.empty() || !arcs.empty();
 }
 
 DoublesSummary Remover::run(ShapeSink& out) {
@@ -518,6 +605,13 @@ DoublesSummary Remover::run(ShapeSink& out) {
                    [](const Replacement& a, const Replacement& b) {
                      return a.shape < b.shape;
                    });
+  // Each segment lies in one run, so is cut once at most.
+  std::sort(segmentCuts_.begin(), segmentCuts_.end(),
+            [](const SegmentCut& a, const SegmentCut& b) {
+              return a.shape != b.shape ? a.shape < b.shape
+                                        : a.segment < b.segment;
+            });
+  auto segmentCut = segmentCuts_.begin();
   DoublesSummary summary;
   auto replacement = replacements_.begin();
   for (size_t k = 0; k < drawing_.size(); ++k) {
@@ -535,6 +629,16 @@ DoublesSummary Remover::run(ShapeSink& out) {
                                            : summary.circles);
         break;
       case Fate::cutDown:
+        if (kind == DrawnShape::Kind::polyline) {
+          auto first = segmentCut;
+          while (segmentCut != segmentCuts_.end() && segmentCut->shape == k) {
+            ++segmentCut;
+          }
+          bool left = writeCutPolyline(
+              k, std::span<const SegmentCut>(first, segmentCut), out);
+          ++(left ? summary.overlaps : summary.polylines);
+          break;
+        }
         ++summary.overlaps;
         for (; replacement != replacements_.end() && replacement->shape == k;
              ++replacement) {
@@ -562,6 +666,9 @@ void DoublesSummary::print(std::ostream& out,
   }
   if (circles) {
     twice.push_back(countOf(circles, "circle", "circles"));
+  }
+  if (polylines) {
+    twice.push_back(countOf(polylines, "polyline", "polylines"));
   }
   std::vector<std::string> parts;
   if (!twice.empty()) {

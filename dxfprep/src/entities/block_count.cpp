@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "base/dxf_error.h"
+#include "curves/curve_entities.h"
 #include "entities/face_outline.h"
 #include "entities/insert_placement.h"
 #include "entities/polyline_reader.h"
@@ -82,7 +83,7 @@ EntityCount BlockCounter::countEntity(const Entity& entity,
     PolylineShape shape = readPolyline(entity, source);
     return leftOut ? 0 : polylineOutputs(shape);
   }
-  if (leftOut) {
+  if (leftOut || leftOutAsContradictory(entity)) {
     return 0;
   }
   if (name == "LINE" || name == "CIRCLE" || name == "ARC" ||
@@ -90,7 +91,11 @@ EntityCount BlockCounter::countEntity(const Entity& entity,
     return 1;
   }
   if (name == "LWPOLYLINE") {
-    return polylineOutputs(readLightweightPolyline(entity));
+    try {
+      return polylineOutputs(readLightweightPolyline(entity));
+    } catch (const ContradictoryGroups&) {
+      return 0;  // left out
+    }
   }
   if (isFaceKind(name)) {
     return faceOutputs(entity);

@@ -37,6 +37,11 @@ void EntityConverter::convert(const Entity& entity, EntitySource& source,
   finite_.setEntity(entity.name, entity.place);
   try {
     dispatch(entity, source, context);
+  } catch (const ContradictoryGroups& error) {
+    // Read before anything of it is drawn: it is left out whole.
+    report_.warnAt(entity.place,
+                   entity.name + ": " + error.what() + "; left out");
+    report_.leftOut(entity.name, LeftOut::contradictory);
   } catch (const CurveError& error) {
     throw errorAt(entity.place, entity.name + ": " + error.what());
   }
@@ -304,15 +309,22 @@ void EntityConverter::convertFace(const Entity& entity,
   record(entity.name, result, false);
 }
 
+// A spline whose groups contradict each other is drawn only where its
+// flags say how its writer meant it, with a warning; otherwise its reader
+// throws, and it is left out (convert), never guessed at.
 void EntityConverter::convertCurve(const Entity& entity,
                                    const Affine& placement) {
   MapResult result;
+  std::string mended;
   if (entity.name == "ELLIPSE") {
     result = convertEllipse(entity, placement, mapper_);
   } else if (entity.name == "HELIX") {
-    result = convertHelix(entity, placement, mapper_);
+    result = convertHelix(entity, placement, mapper_, mended);
   } else {
-    result = convertSpline(entity, placement, mapper_);
+    result = convertSpline(entity, placement, mapper_, mended);
+  }
+  if (!mended.empty()) {
+    report_.warnAt(entity.place, entity.name + ": " + mended);
   }
   record(entity.name, result, false);
 }

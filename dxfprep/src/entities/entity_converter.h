@@ -47,7 +47,8 @@ class EntityConverter {
                   const PartPlacement& placement);
 
   // Converts the entity; entities that belong to it (a POLYLINE's vertices,
-  // an INSERT's attributes) are taken from the source.
+  // an INSERT's attributes) are taken from the source. An entity whose
+  // groups contradict each other is left out, with a warning of its line.
   void convert(const Entity& entity, EntitySource& source,
                const DrawContext& context);
   // Draws what had to wait for the end of the drawing: the MLINEs, whose

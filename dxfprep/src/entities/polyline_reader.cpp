@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "base/counts_in_words.h"
 #include "base/dxf_error.h"
 
 namespace dxfprep {
@@ -216,6 +217,13 @@ PolylineShape readLightweightPolyline(const Entity& entity) {
     } else if (group.code == 41) {
       shape.widths.back().end = group.real();
     }
+  }
+  size_t given = shape.path.size();
+  long said = entity.integer(90, static_cast<long>(given));
+  if (said < 0 || static_cast<size_t>(said) != given) {
+    throw ContradictoryGroups("group 90 says " + groupedNumber(said) +
+                              " vertices; it gives " +
+                              groupedNumber(static_cast<long long>(given)));
   }
   return shape;
 }

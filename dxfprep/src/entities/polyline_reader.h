@@ -30,6 +30,8 @@ struct PolylineShape {
 // Reads the VERTEX entities after a POLYLINE up to its SEQEND.
 PolylineShape readPolyline(const Entity& header, EntitySource& source);
 
+// Throws ContradictoryGroups where its vertex count (90) is not the number
+// of vertices it gives.
 PolylineShape readLightweightPolyline(const Entity& entity);
 
 }  // namespace dxfprep

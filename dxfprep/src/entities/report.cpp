@@ -42,6 +42,8 @@ std::string reasonText(int reason, const std::set<std::string>& linetypes) {
       return "draws nothing";
     case LeftOut::noSuchBlock:
       return "block not defined";
+    case LeftOut::contradictory:
+      return "groups that contradict each other";
   }
   return "";
 }
@@ -119,6 +121,12 @@ void Report::toleranceRaised(const std::string& type, double asked,
   ++counts.raised;
   counts.asked = asked;
   counts.coarsest = std::fmax(counts.coarsest, met);
+}
+
+void Report::warnAt(InputPlace place, const std::string& what) {
+  if (warnedPlaces_.insert({place.number, place.isOffset}).second) {
+    warnings_.push_back(placeText(place) + ": " + what);
+  }
 }
 
 long Report::totalLeftOut(LeftOut reason) const {
