@@ -11,7 +11,6 @@
 #include "driver/converter_state.h"
 #include "driver/dxf_reader.h"
 #include "translators/group_value.h"
-#include "translators/power_of_ten_quotient.h"
 #include "translators/powers_of_ten.h"
 #include "translators/reals.h"
 
@@ -43,18 +42,6 @@ std::uint64_t sixteenDigitValue(__m128i digits) {
 unsigned bytesEqualTo(__m128i line, char c) {
   return static_cast<unsigned>(
       _mm_movemask_epi8(_mm_cmpeq_epi8(line, _mm_set1_epi8(c))));
-}
-
-// n / 10^p, n below 10^16. Both are exact as doubles, so the one division of
-// the rare numbers whose rounding the multiplication leaves open rounds
-// correctly too.
-[[gnu::always_inline]] inline double quotientOf(std::uint64_t n, unsigned p) {
-  double quotient;
-  if (n == 0 || !quotientByPowerOfTen(n, static_cast<int>(p), &quotient)) {
-    quotient =
-        static_cast<double>(static_cast<std::int64_t>(n)) / exactPowersOfTen[p];
-  }
-  return quotient;
 }
 
 // False, with nothing stored, for a line that is not an optional minus sign,
@@ -94,9 +81,11 @@ unsigned bytesEqualTo(__m128i line, char c) {
       _mm_or_si128(_mm_and_si128(upToPoint, _mm_slli_si128(values, 1)),
                    _mm_andnot_si128(upToPoint, values));
   joined = _mm_and_si128(joined, bytesBetween(negative + 1, digitsEnd));
-  // The number is the mantissa followed by 16 - digitsEnd zeros.
-  double magnitude =
-      quotientOf(sixteenDigitValue(joined), 16 - digitsEnd + fractionDigits);
+  // The number is the mantissa followed by 16 - digitsEnd zeros. Both it
+  // and the power of ten are exact, so the one division rounds correctly.
+  auto scaled = static_cast<std::int64_t>(sixteenDigitValue(joined));
+  double magnitude = static_cast<double>(scaled) /
+                     exactPowersOfTen[16 - digitsEnd + fractionDigits];
   *value = negative != 0 ? -magnitude : magnitude;
   return true;
 }
