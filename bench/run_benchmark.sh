@@ -51,7 +51,9 @@ enter_scratch_folder
 labels=("cat > /dev/null" "wc -l")
 for converter in "${converters[@]}"; do
   short=${converter%/dxf2dat}
-  short=${short: -24}
+  # The last 24 characters of the folder; a shorter name stays whole (a
+  # longer offset than the text would leave nothing).
+  ((${#short} > 24)) && short=${short: -24}
   labels+=("$short, con > null" "$short, con > file")
 done
 commands=${#labels[@]}
