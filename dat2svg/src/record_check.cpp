@@ -1,5 +1,6 @@
 #include "record_check.h"
 
+#include "foreign_input.h"
 #include "output/dat_format.h"
 #include "record_parser.h"
 #include "svg_writer.h"
@@ -15,16 +16,31 @@ struct KindCounts {
 // As many records of each kind as there can be, from the first letter of
 // each line alone: room for them is made before they are read, so that
 // it never has to grow (and be held twice while it moves).
+//
+// A file that is no DAT file (a DXF drawing given by mistake) is refused
+// on its first lines: its millions of lines are not records to report.
+void refuseForeign(const DatInput& input, const LineReader& reader) {
+  if (std::optional<std::string> reason = foreignInput(reader.head())) {
+    throw ReadError(input.name() + ": not a DAT file: " + *reason);
+  }
+}
+
 void countKinds(DatInput& input, KindCounts& counts) {
   LineReader reader = input.read();
   std::string_view line;
   while (reader.next(line)) {
+    if (reader.lineNumber() == 2) {
+      refuseForeign(input, reader);
+    }
     if (line.empty()) {
       continue;
     }
     counts.lines += line.front() == lineRecordKind;
     counts.arcs += line.front() == arcRecordKind;
     counts.circles += line.front() == circleRecordKind;
+  }
+  if (reader.lineNumber() < 2) {
+    refuseForeign(input, reader);
   }
   input.finishReading(reader);
 }
