@@ -37,5 +37,8 @@ void checkAndDraw(DatInput& input, const Options& options,
   SvgWriter writer(picture, findings.summary.bounds, title,
                    {options.arrows, options.moves});
   drawRecords(input, writer, findings, options.check ? &messages : nullptr);
+  if (options.check && findings.noRecords()) {
+    messages.line({input.name(), ": no records: nothing to cut"});
+  }
   writer.finish();
 }

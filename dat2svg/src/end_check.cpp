@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "arc_end_slack.h"
 #include "column_sweep.h"
 #include "geometry.h"
 #include "kd_tree.h"
@@ -18,6 +19,29 @@ constexpr EndCode joinedEnds = 0;
 // end loses no end at that distance.
 constexpr double widened = 1 + 0x1p-40;
 
+// The slack of an arc's end as a float no smaller than it.
+float slackOf(double slack) {
+  auto rounded = static_cast<float>(slack);
+  return static_cast<double>(rounded) < slack
+             ? std::nextafter(rounded, HUGE_VALF)
+             : rounded;
+}
+
+struct EndSlacks {
+  float start = 0;
+  float end = 0;
+};
+
+EndSlacks slacksOf(const Shape& shape) {
+  const auto* arc = std::get_if<ArcShape>(&shape);
+  if (!arc) {
+    return {};
+  }
+  double radius = arcRadius(*arc);
+  return {slackOf(arcEndSlack(arc->centre, arc->start, radius)),
+          slackOf(arcEndSlack(arc->centre, arc->end, radius))};
+}
+
 }  // namespace
 
 void EndCheck::reserve(std::uint64_t records) {
@@ -30,14 +54,20 @@ void EndCheck::add(std::uint32_t lineNumber, const Shape& shape) {
     return;
   }
   Point start = startOf(shape);
-  if (lastEnd_ && meets(*lastEnd_, start)) {
+  EndSlacks slacks = slacksOf(shape);
+  if (lastEnd_ && meetsWithin(*lastEnd_, start,
+                              static_cast<double>(lastSlack_) +
+                                  static_cast<double>(slacks.start))) {
     ends_.back().code = joinedEnds;
+    ends_.back().slack = std::max(lastSlack_, slacks.start);
   } else {
-    ends_.push_back({{start.x, start.y}, endCodeOf(lineNumber, false)});
+    ends_.push_back(
+        {{start.x, start.y}, endCodeOf(lineNumber, false), slacks.start});
   }
   Point end = endOf(shape);
-  ends_.push_back({{end.x, end.y}, endCodeOf(lineNumber, true)});
+  ends_.push_back({{end.x, end.y}, endCodeOf(lineNumber, true), slacks.end});
   lastEnd_ = end;
+  lastSlack_ = slacks.end;
 }
 
 OpenEnds EndCheck::finish(double gap) {
@@ -71,6 +101,7 @@ OpenEnds EndCheck::finish(double gap) {
     }
     cell = cellEnd;
   }
+  meetWithSlack();
   ends_.erase(std::remove_if(ends_.begin(), ends_.end(),
                              [](const End& e) { return e.code == joinedEnds; }),
               ends_.end());
@@ -85,6 +116,102 @@ OpenEnds EndCheck::finish(double gap) {
   }
   std::vector<End>().swap(ends_);
   return found;
+}
+
+namespace {
+
+// The slack of the ends of one class lies in (classTop / 2, classTop]; an
+// end without slack is in class 0.
+int slackClassOf(float slack) {
+  if (!(slack > 0)) {
+    return 0;
+  }
+  int exponent = 0;
+  std::frexp(slack, &exponent);
+  return exponent;
+}
+
+}  // namespace
+
+// The ends the resolution left open, met again with the converter's slack
+// on arc ends. Two ends meet when each coordinate is within the resolution
+// and both slacks; an open end is looked for among all ends (met ones too)
+// class by class of their slack, in a k-d tree of each class: within the
+// box of its own slack, the class's largest and the resolution, the first
+// end that meets it is enough. The boxes are at most twice as wide as the
+// ends that meet, so few ends are read that do not, however many
+// coincide. Ends without slack met each other in the cells already.
+void EndCheck::meetWithSlack() {
+  bool anySlack = std::any_of(ends_.begin(), ends_.end(),
+                              [](const End& e) { return e.slack > 0; });
+  if (!anySlack) {
+    return;
+  }
+  std::vector<End> open;
+  for (const End& e : ends_) {
+    if (e.code != joinedEnds) {
+      open.push_back(e);
+    }
+  }
+  if (open.empty()) {
+    return;
+  }
+  // The ends in the order of their class, each class a k-d tree.
+  std::sort(ends_.begin(), ends_.end(), [](const End& a, const End& b) {
+    return slackClassOf(a.slack) < slackClassOf(b.slack);
+  });
+  struct SlackClass {
+    End* first;
+    End* last;
+    double top;
+  };
+  std::vector<SlackClass> classes;
+  for (End* first = ends_.data(); first != ends_.data() + ends_.size();) {
+    int slackClass = slackClassOf(first->slack);
+    End* last = std::find_if(
+        first, ends_.data() + ends_.size(),
+        [&](const End& e) { return slackClassOf(e.slack) != slackClass; });
+    arrangeKdTree(first, last);
+    double top = 0;
+    std::for_each(first, last, [&](const End& e) {
+      top = std::max(top, static_cast<double>(e.slack));
+    });
+    classes.push_back({first, last, top});
+    first = last;
+  }
+  std::vector<EndCode> met;
+  for (const End& p : open) {
+    Point at{p.c[0], p.c[1]};
+    bool found = false;
+    for (const SlackClass& k : classes) {
+      if (p.slack == 0 && k.top == 0) {
+        continue;
+      }
+      double reach =
+          (sameReach + static_cast<double>(p.slack) + k.top) * widened;
+      double low[End::dims] = {at.x - reach, at.y - reach};
+      double high[End::dims] = {at.x + reach, at.y + reach};
+      found = searchKdTree(k.first, k.last, low, high, [&](const End& q) {
+        return q.code != p.code &&
+               meetsWithin(
+                   at, {q.c[0], q.c[1]},
+                   static_cast<double>(p.slack) + static_cast<double>(q.slack));
+      });
+      if (found) {
+        break;
+      }
+    }
+    if (found) {
+      met.push_back(p.code);
+    }
+  }
+  std::sort(met.begin(), met.end());
+  for (End& e : ends_) {
+    if (e.code != joinedEnds &&
+        std::binary_search(met.begin(), met.end(), e.code)) {
+      e.code = joinedEnds;
+    }
+  }
 }
 
 namespace {

@@ -99,8 +99,12 @@ void checkDoubles(DatInput& input, const KindCounts& counts,
 
 }  // namespace
 
+bool CheckFindings::noRecords() const {
+  return summary.lines == 0 && summary.arcs == 0 && summary.circles == 0;
+}
+
 bool CheckFindings::anyFound() const {
-  return !openEnds.ends.empty() || !drawnTwice.empty() ||
+  return noRecords() || !openEnds.ends.empty() || !drawnTwice.empty() ||
          summary.zeroLength > 0 || summary.lines > mostNumberedRecords ||
          summary.arcs > mostNumberedRecords ||
          summary.circles > mostNumberedRecords;
