@@ -1,5 +1,6 @@
 #include "record_check.h"
 
+#include "companion_output/progress_line.h"
 #include "foreign_input.h"
 #include "output/dat_format.h"
 #include "record_parser.h"
@@ -113,7 +114,10 @@ bool CheckFindings::anyFound() const {
 void checkRecords(DatInput& input, double gap, Messages& messages,
                   CheckFindings& findings) {
   KindCounts counts;
+  companion::ProgressLine::setStep("reading 1 of 4 (counting)");
   countKinds(input, counts);
+  companion::ProgressLine::setStep("reading 2 of 4 (ends)");
   checkEnds(input, counts, gap, messages, findings);
+  companion::ProgressLine::setStep("reading 3 of 4 (doubles)");
   checkDoubles(input, counts, findings);
 }

@@ -9,6 +9,7 @@
 #include "cli/exit_status.h"
 #include "cli/program_name.h"
 #include "companion_output/descriptor_buffer.h"
+#include "companion_output/progress_line.h"
 #include "doubles/drawn_once.h"
 #include "doubles/held_drawing.h"
 #include "dxf/input_file.h"
@@ -177,8 +178,12 @@ void run(const CommandLine& commandLine, const std::string& inputName,
   outcome.outputName = output.displayName();
   LineReader lines(input.descriptor());
   bool dat = writesDat(commandLine, outputName);
+  companion::ProgressLine progress(
+      std::string(program) + ": " + inputDisplayName(inputName),
+      input.descriptor(), output.descriptor());
   PreparedDrawing prepared = prepareAndWrite(
       commandLine, lines, dat, output.stream(), output.displayName());
+  progress.stop();
   outcome.records = prepared.records;
   outcome.warnings = prepared.warnings;
   outcome.nothingToConvert = outcome.records.total() == 0;
