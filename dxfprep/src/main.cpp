@@ -149,12 +149,15 @@ int runBatch(const dxfprep::CommandLine& commandLine) {
     std::cerr << program << ": "
               << dxfprep::countOf(static_cast<long long>(inputs.size()),
                                   "drawing", "drawings")
-              << ": " << written << " written, " << failed << " failed";
+              << ": " << dxfprep::groupedNumber(written) << " written, "
+              << dxfprep::groupedNumber(failed) << " failed";
     if (refused) {
-      std::cerr << ", " << refused << " not written (nothing to convert)";
+      std::cerr << ", " << dxfprep::groupedNumber(refused)
+                << " not written (nothing to convert)";
     }
     if (unitsRefused) {
-      std::cerr << ", " << unitsRefused << " not written (units not said)";
+      std::cerr << ", " << dxfprep::groupedNumber(unitsRefused)
+                << " not written (units not said)";
     }
     std::cerr << '\n';
   }

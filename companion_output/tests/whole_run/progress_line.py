@@ -96,7 +96,7 @@ def main():
         ok &= check("dxfprep", [dxfprep, "big.dxf", "out.dat"], work,
                     b"dxfprep: big.dxf", b"dxfprep: LINE: ")
         ok &= check("dat2svg", [dat2svg, "big.dat", "out.svg"], work,
-                    b"dat2svg: big.dat", b"dat2svg: big.dat: 100000 L")
+                    b"dat2svg: big.dat", b"dat2svg: big.dat: 100,000 L")
     sys.exit(0 if ok else 1)
 
 

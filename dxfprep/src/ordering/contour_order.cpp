@@ -145,8 +145,9 @@ OrderSummary writeInOrder(const ShapeCollector& shapes,
 
 void OrderSummary::print(std::ostream& out, const std::string& program) const {
   out << program << ": ordered "
-      << countOf(closed + open, "contour", "contours") << " (" << closed
-      << " closed, " << open << " open)\n"
+      << countOf(closed + open, "contour", "contours") << " ("
+      << groupedNumber(closed) << " closed, " << groupedNumber(open)
+      << " open)\n"
       << program << ": moves between them: " << formatLength(movesBefore)
       << " before, " << formatLength(movesAfter) << " after\n";
 }
