@@ -136,11 +136,14 @@ int slackClassOf(float slack) {
 // The ends the resolution left open, met again with the converter's slack
 // on arc ends. Two ends meet when each coordinate is within the resolution
 // and both slacks; an open end is looked for among all ends (met ones too)
-// class by class of their slack, in a k-d tree of each class: within the
-// box of its own slack, the class's largest and the resolution, the first
-// end that meets it is enough. The boxes are at most twice as wide as the
-// ends that meet, so few ends are read that do not, however many
-// coincide. Ends without slack met each other in the cells already.
+// class by class of their slack, within the box of its own slack, the
+// class's largest and the resolution: the first end that meets it is
+// enough. A class is held in the order of x, and of y by index; of the
+// two bands through the box, across x and across y, the one with fewer
+// ends is read, so that a row or a column of ends costs no more than the
+// ends near the one looked for. The boxes are at most twice as wide as
+// the ends that meet, so few ends are read that do not. Ends without
+// slack met each other in the cells already.
 void EndCheck::meetWithSlack() {
   bool anySlack = std::any_of(ends_.begin(), ends_.end(),
                               [](const End& e) { return e.slack > 0; });
@@ -156,32 +159,49 @@ void EndCheck::meetWithSlack() {
   if (open.empty()) {
     return;
   }
-  // The ends in the order of their class, each class a k-d tree.
   std::sort(ends_.begin(), ends_.end(), [](const End& a, const End& b) {
-    return slackClassOf(a.slack) < slackClassOf(b.slack);
+    int classA = slackClassOf(a.slack);
+    int classB = slackClassOf(b.slack);
+    return classA != classB ? classA < classB : a.c[0] < b.c[0];
   });
   struct SlackClass {
-    End* first;
-    End* last;
+    std::uint32_t first;
+    std::uint32_t last;
     double top;
   };
   std::vector<SlackClass> classes;
-  for (End* first = ends_.data(); first != ends_.data() + ends_.size();) {
-    int slackClass = slackClassOf(first->slack);
-    End* last = std::find_if(
-        first, ends_.data() + ends_.size(),
-        [&](const End& e) { return slackClassOf(e.slack) != slackClass; });
-    arrangeKdTree(first, last);
+  // Indices of 32 bits: two ends a record, and a drawing's records are
+  // numbered by lines of 31.
+  std::vector<std::uint32_t> byY(ends_.size());
+  for (std::size_t first = 0; first != ends_.size();) {
+    int slackClass = slackClassOf(ends_[first].slack);
+    std::size_t last = first;
     double top = 0;
-    std::for_each(first, last, [&](const End& e) {
-      top = std::max(top, static_cast<double>(e.slack));
-    });
-    classes.push_back({first, last, top});
+    while (last != ends_.size() &&
+           slackClassOf(ends_[last].slack) == slackClass) {
+      top = std::max(top, static_cast<double>(ends_[last].slack));
+      byY[last] = static_cast<std::uint32_t>(last);
+      ++last;
+    }
+    std::sort(byY.begin() + static_cast<std::ptrdiff_t>(first),
+              byY.begin() + static_cast<std::ptrdiff_t>(last),
+              [&](std::uint32_t a, std::uint32_t b) {
+                return ends_[a].c[1] < ends_[b].c[1];
+              });
+    classes.push_back({static_cast<std::uint32_t>(first),
+                       static_cast<std::uint32_t>(last), top});
     first = last;
   }
+  auto xOf = [&](std::uint32_t i) { return ends_[i].c[0]; };
+  auto yOf = [&](std::uint32_t i) { return ends_[i].c[1]; };
   std::vector<EndCode> met;
   for (const End& p : open) {
     Point at{p.c[0], p.c[1]};
+    auto meetsP = [&](const End& q) {
+      return q.code != p.code && meetsWithin(at, {q.c[0], q.c[1]},
+                                             static_cast<double>(p.slack) +
+                                                 static_cast<double>(q.slack));
+    };
     bool found = false;
     for (const SlackClass& k : classes) {
       if (p.slack == 0 && k.top == 0) {
@@ -189,14 +209,27 @@ void EndCheck::meetWithSlack() {
       }
       double reach =
           (sameReach + static_cast<double>(p.slack) + k.top) * widened;
-      double low[End::dims] = {at.x - reach, at.y - reach};
-      double high[End::dims] = {at.x + reach, at.y + reach};
-      found = searchKdTree(k.first, k.last, low, high, [&](const End& q) {
-        return q.code != p.code &&
-               meetsWithin(
-                   at, {q.c[0], q.c[1]},
-                   static_cast<double>(p.slack) + static_cast<double>(q.slack));
-      });
+      // The band across x, in the class's own order.
+      auto xFirst = std::partition_point(
+          ends_.begin() + k.first, ends_.begin() + k.last,
+          [&](const End& e) { return e.c[0] < at.x - reach; });
+      auto xLast = std::partition_point(
+          xFirst, ends_.begin() + k.last,
+          [&](const End& e) { return e.c[0] <= at.x + reach; });
+      // The band across y, by index.
+      auto yFirst = std::partition_point(
+          byY.begin() + k.first, byY.begin() + k.last,
+          [&](std::uint32_t i) { return yOf(i) < at.y - reach; });
+      auto yLast = std::partition_point(
+          yFirst, byY.begin() + k.last,
+          [&](std::uint32_t i) { return yOf(i) <= at.y + reach; });
+      if (xLast - xFirst <= yLast - yFirst) {
+        found = std::any_of(xFirst, xLast, meetsP);
+      } else {
+        found = std::any_of(yFirst, yLast, [&](std::uint32_t i) {
+          return std::fabs(xOf(i) - at.x) <= reach && meetsP(ends_[i]);
+        });
+      }
       if (found) {
         break;
       }

@@ -93,10 +93,6 @@ template <class Item>
 void arrangeKdTree(std::vector<Item>& items) {
   kd_tree_detail::arrange(items.data(), items.data() + items.size(), 0);
 }
-template <class Item>
-void arrangeKdTree(Item* first, Item* last) {
-  kd_tree_detail::arrange(first, last, 0);
-}
 
 // Calls visit(item) for the items of an arranged tree that lie within
 // [low, high] on every axis, until visit returns true; says whether it
@@ -107,9 +103,4 @@ bool searchKdTree(const std::vector<Item>& items, const double* low,
                   const double* high, Visit visit) {
   return kd_tree_detail::search(items.data(), items.data() + items.size(), 0,
                                 low, high, visit);
-}
-template <class Item, class Visit>
-bool searchKdTree(const Item* first, const Item* last, const double* low,
-                  const double* high, Visit visit) {
-  return kd_tree_detail::search(first, last, 0, low, high, visit);
 }
