@@ -48,8 +48,9 @@ int draw(const Options& options) {
                                      input.descriptor(), output.descriptor());
     checkAndDraw(input, options, titleOf(options, input), output.stream(),
                  messages, findings);
-    output.commit();
+    // The timer stops before the picture is made durable and renamed.
     progress.stop();
+    output.commit();
   } catch (const ReadError& error) {
     messages.line({error.what()});
     return exitFileError;
