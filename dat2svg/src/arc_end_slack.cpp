@@ -13,7 +13,9 @@ constexpr long double truePi = std::numbers::pi_v<long double>;
 
 // (pi - DEG_TO_RAD_PI) / pi, about 1.7058161e-8, rounded up a little.
 constexpr double piShortfall =
-    static_cast<double>((truePi - DEG_TO_RAD_PI) / truePi) * (1 + 0x1p-30);
+    static_cast<double>((truePi - static_cast<long double>(DEG_TO_RAD_PI)) /
+                        truePi) *
+    (1 + 0x1p-30);
 
 constexpr double fullTurn = 2 * std::numbers::pi;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "arc_end_slack.h"
 #include "column_sweep.h"
@@ -21,6 +22,9 @@ constexpr double widened = 1 + 0x1p-40;
 
 // The slack of an arc's end as a float no smaller than it.
 float slackOf(double slack) {
+  if (!(slack < static_cast<double>(std::numeric_limits<float>::max()))) {
+    return HUGE_VALF;
+  }
   auto rounded = static_cast<float>(slack);
   return static_cast<double>(rounded) < slack
              ? std::nextafter(rounded, HUGE_VALF)

@@ -19,6 +19,10 @@ namespace {
 
 using Long = long double;
 
+Long wide(double value) {
+  return static_cast<Long>(value);
+}
+
 // A value as the DAT file prints it and dat2svg reads it back.
 double printed(double value) {
   char text[64];
@@ -28,17 +32,17 @@ double printed(double value) {
 
 // The converter's steps for the point at `degrees` on the circle.
 Point converterPoint(double cx, double cy, double r, double degrees) {
-  auto angle = static_cast<double>(Long{degrees} * Long{DEG_TO_RAD_PI} /
+  auto angle = static_cast<double>(wide(degrees) * wide(DEG_TO_RAD_PI) /
                                    degreesInHalfTurn);
-  return {static_cast<double>(Long{std::cos(angle)} * Long{r} + Long{cx}),
-          static_cast<double>(Long{std::sin(angle)} * Long{r} + Long{cy})};
+  return {static_cast<double>(wide(std::cos(angle)) * wide(r) + wide(cx)),
+          static_cast<double>(wide(std::sin(angle)) * wide(r) + wide(cy))};
 }
 
 // The point the drawing means, in extended precision with the true pi.
 Point truePoint(double cx, double cy, double r, double degrees) {
-  Long angle = Long{degrees} * std::numbers::pi_v<Long> / 180;
-  return {static_cast<double>(std::cos(angle) * Long{r} + Long{cx}),
-          static_cast<double>(std::sin(angle) * Long{r} + Long{cy})};
+  Long angle = wide(degrees) * std::numbers::pi_v<Long> / 180;
+  return {static_cast<double>(std::cos(angle) * wide(r) + wide(cx)),
+          static_cast<double>(std::sin(angle) * wide(r) + wide(cy))};
 }
 
 Point printedPoint(Point p) {
