@@ -4,12 +4,18 @@
 #include <cstdio>
 #include <limits>
 
+#include "companion_output/grouped_number.h"
 #include "output/dat_format.h"
 
 namespace {
 
+// Counts with their thousands set apart, as dxfprep writes them.
+std::string grouped(std::uint64_t count) {
+  return companion::groupedNumber(static_cast<long long>(count));
+}
+
 std::string countText(std::uint64_t count, const char* one, const char* many) {
-  return std::to_string(count) + ' ' + (count == 1 ? one : many);
+  return grouped(count) + ' ' + (count == 1 ? one : many);
 }
 
 std::string pointText(Point p) {
@@ -40,9 +46,9 @@ std::string sumText(long double value) {
 void reportWrapped(Messages& messages, const std::string& name,
                    std::uint64_t count, const char* kind) {
   if (count > mostNumberedRecords) {
-    messages.line({name, ": ", std::to_string(count), " ", kind,
+    messages.line({name, ": ", grouped(count), " ", kind,
                    " records: their numbers pass ",
-                   std::to_string(mostNumberedRecords), " and wrap"});
+                   grouped(mostNumberedRecords), " and wrap"});
   }
 }
 
@@ -116,9 +122,8 @@ void reportRecord(Messages& messages, const std::string& name,
 void reportSummary(Messages& messages, const std::string& name,
                    const CheckFindings& findings, double gap, bool moves) {
   const RecordSummary& s = findings.summary;
-  messages.line({name, ": ", std::to_string(s.lines), " L, ",
-                 std::to_string(s.arcs), " A and ", std::to_string(s.circles),
-                 " C records"});
+  messages.line({name, ": ", grouped(s.lines), " L, ", grouped(s.arcs),
+                 " A and ", grouped(s.circles), " C records"});
   if (findings.badLines > 0) {
     messages.line({name, ": ", countText(findings.badLines, "line", "lines"),
                    " left out"});
@@ -133,8 +138,8 @@ void reportSummary(Messages& messages, const std::string& name,
       {name, ": ",
        countText(findings.openEnds.ends.size(), "open end", "open ends"), ", ",
        countText(findings.openEnds.gapCount, "gap", "gaps"), " closer than ",
-       fixedText(gap), ", ", std::to_string(findings.drawnTwice.size()),
-       " drawn twice, ", std::to_string(s.zeroLength), " of zero length"});
+       fixedText(gap), ", ", grouped(findings.drawnTwice.size()),
+       " drawn twice, ", grouped(s.zeroLength), " of zero length"});
   reportWrapped(messages, name, s.lines, "L");
   reportWrapped(messages, name, s.arcs, "A");
   reportWrapped(messages, name, s.circles, "C");

@@ -53,18 +53,31 @@ void includeArc(Bounds& bounds, const ArcShape& arc) {
 
 }  // namespace
 
-bool sameCoordinate(double a, double b) {
+namespace {
+
+bool sameCoordinateWithin(double a, double b, double more) {
   // Past 10^10 a double holds fewer than five decimals, and the slack
   // stops growing: two values are never the same further apart than
   // twice the resolution.
   double slack =
       std::min(datResolution, 4 * std::numeric_limits<double>::epsilon() *
                                   std::max(std::fabs(a), std::fabs(b)));
-  return std::fabs(a - b) <= datResolution + slack;
+  return std::fabs(a - b) <= datResolution + slack + more;
+}
+
+}  // namespace
+
+bool sameCoordinate(double a, double b) {
+  return sameCoordinateWithin(a, b, 0);
 }
 
 bool meets(Point a, Point b) {
   return sameCoordinate(a.x, b.x) && sameCoordinate(a.y, b.y);
+}
+
+bool meetsWithin(Point a, Point b, double slack) {
+  return sameCoordinateWithin(a.x, b.x, slack) &&
+         sameCoordinateWithin(a.y, b.y, slack);
 }
 
 void Bounds::include(Point p) {

@@ -15,6 +15,9 @@ constexpr double sameReach = 2 * datResolution;
 
 // Both coordinates the same within the resolution.
 bool meets(Point a, Point b);
+// The same with slack more on each coordinate: what the converter's
+// arithmetic may have moved the two ends (arcEndSlack).
+bool meetsWithin(Point a, Point b, double slack);
 
 // The cell of a value, so that the same values are found without
 // comparing every two: two values in one cell are always the same (below

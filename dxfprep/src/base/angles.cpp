@@ -71,6 +71,17 @@ double withinTurnDegrees(double degrees) {
   return std::fabs(degrees) < 360 ? degrees : std::fmod(degrees, 360.0);
 }
 
+double nearestTurnDegrees(double degrees) {
+  double within = withinTurnDegrees(degrees);
+  if (within > 180) {
+    return within - 360;
+  }
+  if (within < -180) {
+    return within + 360;
+  }
+  return within;
+}
+
 ParameterRange forwardRange(double t0, double t1) {
   // Both within a turn of zero, as drawings have them: the end lies at most
   // three turns behind, and the turns are added one at a time, so that the

@@ -74,11 +74,11 @@ std::string leftOutText(const long (&counts)[leftOutReasons],
     }
     reasons += reasons.empty() ? "" : ", ";
     if (kinds > 1) {
-      reasons += std::to_string(counts[reason]) + " ";
+      reasons += groupedNumber(counts[reason]) + " ";
     }
     reasons += reasonText(reason, linetypes);
   }
-  return std::to_string(all) + " left out (" + reasons + ")";
+  return groupedNumber(all) + " left out (" + reasons + ")";
 }
 
 }  // namespace
@@ -152,16 +152,16 @@ void Report::print(std::ostream& out, const std::string& program) const {
   for (const auto& [type, counts] : byType_) {
     std::vector<std::string> parts;
     if (counts.copied) {
-      parts.push_back(std::to_string(counts.copied) + " copied");
+      parts.push_back(groupedNumber(counts.copied) + " copied");
     }
     if (counts.converted) {
-      parts.push_back(std::to_string(counts.converted) + " converted");
+      parts.push_back(groupedNumber(counts.converted) + " converted");
     }
     if (counts.exploded) {
-      parts.push_back(std::to_string(counts.exploded) + " exploded");
+      parts.push_back(groupedNumber(counts.exploded) + " exploded");
     }
     if (counts.approximated) {
-      parts.push_back(std::to_string(counts.approximated) + " approximated (" +
+      parts.push_back(groupedNumber(counts.approximated) + " approximated (" +
                       countOf(counts.segments, "segment", "segments") + ")");
     }
     std::string leftOut = leftOutText(counts.leftOut, counts.brokenLinetypes);
@@ -182,7 +182,7 @@ void Report::print(std::ostream& out, const std::string& program) const {
     if (counts.raised) {
       out << program << ": " << type << ": tolerance raised from "
           << shortNumber(counts.asked) << " to " << shortNumber(counts.coarsest)
-          << " for " << counts.raised
+          << " for " << groupedNumber(counts.raised)
           << " of them, the finest their coordinates carry\n";
     }
   }

@@ -394,8 +394,9 @@ OrderSummary writeInOrder(const ShapeCollector& shapes,
 void OrderSummary::print(std::ostream& out, const std::string& program) const {
   bool clockwise = outlines == OutlineDirection::clockwise;
   out << program << ": ordered "
-      << countOf(closed + open, "contour", "contours") << " (" << closed
-      << " closed, " << open << " open)\n"
+      << countOf(closed + open, "contour", "contours") << " ("
+      << groupedNumber(closed) << " closed, " << groupedNumber(open)
+      << " open)\n"
       << program << ": turned " << countOf(turned, "contour", "contours")
       << ": outlines run " << (clockwise ? "clockwise" : "counter-clockwise")
       << ", holes " << (clockwise ? "counter-clockwise" : "clockwise") << "\n";
@@ -435,10 +436,10 @@ void OrderSummary::print(std::ostream& out, const std::string& program) const {
   out << program << ": kerf " << extentNumber(kerf) << ": "
       << countOf(offset, "closed contour", "closed contours") << " offset";
   if (split > 0) {
-    out << ", " << split << " of them split";
+    out << ", " << groupedNumber(split) << " of them split";
   }
   if (leftOut > 0) {
-    out << ", " << leftOut << " left out";
+    out << ", " << groupedNumber(leftOut) << " left out";
   }
   out << '\n';
 }
