@@ -162,7 +162,10 @@ bool drawnEarlier(const Piece& a, const Piece& b) {
 class Remover {
  public:
   Remover(const HeldDrawing& drawing, double join)
-      : drawing_(drawing), join_(join), fates_(drawing.size(), Fate::kept) {}
+      : drawing_(drawing),
+        join_(join),
+        fates_(drawing.size(), Fate::kept),
+        zeroSegments_(drawing.size(), false) {}
 
   DoublesSummary run(ShapeSink& out);
 
@@ -181,6 +184,9 @@ class Remover {
   const HeldDrawing& drawing_;
   double join_;
   std::vector<Fate> fates_;
+  // Polylines with segments of zero length among longer ones: written
+  // without those segments.
+  std::vector<bool> zeroSegments_;
   std::vector<Replacement> replacements_;
   std::vector<SegmentCut> segmentCuts_;
   Vec2 middle_;
@@ -306,6 +312,7 @@ void Remover::collect(std::vector<LinePiece>& lines,
       case DrawnShape::Kind::polyline: {
         size_t count = shape.vertices().size();
         size_t segments = shape.closed ? count : count - 1;
+        size_t zero = 0;
         for (size_t s = 0; count > 1 && s < segments; ++s) {
           const PolyVertex& from = shape.vertices()[s];
           Vec2 to = shape.vertices()[(s + 1) % count].point;
@@ -313,6 +320,7 @@ void Remover::collect(std::vector<LinePiece>& lines,
           double size = length(chord);
           auto segment = static_cast<std::uint32_t>(s);
           if (size <= join_) {
+            ++zero;
             continue;
           }
           if (from.bulge == 0) {
@@ -330,6 +338,11 @@ void Remover::collect(std::vector<LinePiece>& lines,
           double e = directionDegrees(to - centre);
           arcs.push_back({centre, radius, b > 0 ? a : e, b > 0 ? e : a, k,
                           segment, false});
+        }
+        if (count > 1 && zero == segments) {
+          fates_[k] = Fate::zeroLength;
+        } else {
+          zeroSegments_[k] = zero > 0;
         }
         break;
       }
@@ -499,8 +512,9 @@ void Remover::sweepArcs(std::span<ArcPiece> run) {
 // A polyline that lost stretches to what was drawn before: what is left of
 // it as polylines, each run of segments and pieces that meet end to end one
 // polyline (across the closing vertex of a closed one too), and what is left
-// of a bulged segment cut down as arcs. Segments of zero length go with the
-// run they meet. Returns whether anything is left.
+// of a bulged segment cut down as arcs. Segments of zero length go, and a
+// closed polyline that loses only those stays closed. Returns whether
+// anything is left.
 bool Remover::writeCutPolyline(size_t shape, std::span<const SegmentCut> cuts,
                                ShapeSink& out) const {
   DrawnShape held = drawing_.shape(shape);
@@ -533,7 +547,7 @@ bool Remover::writeCutPolyline(size_t shape, std::span<const SegmentCut> cuts,
     const PolyVertex& from = vertices[s];
     Vec2 to = vertices[(s + 1) % count].point;
     if (cut == cuts.end() || cut->segment != s) {
-      if (length(to - from.point) > join_ || meets(from.point)) {
+      if (length(to - from.point) > join_) {
         extend(from.point, from.bulge, to);
       }
       continue;
@@ -561,6 +575,13 @@ bool Remover::writeCutPolyline(size_t shape, std::span<const SegmentCut> cuts,
                          runs.front().end());
       runs.erase(runs.begin());
     }
+  }
+  if (held.closed && runs.size() == 1 && arcs.empty() &&
+      runs.front().front().point.x == runs.front().back().point.x &&
+      runs.front().front().point.y == runs.front().back().point.y) {
+    runs.front().pop_back();
+    out.polyline(runs.front(), true);
+    return true;
   }
   for (const std::vector<PolyVertex>& part : runs) {
     out.polyline(part, false);
@@ -618,6 +639,11 @@ DoublesSummary Remover::run(ShapeSink& out) {
     DrawnShape::Kind kind = drawing_.kind(k);
     switch (fates_[k]) {
       case Fate::kept:
+        if (zeroSegments_[k]) {
+          writeCutPolyline(k, {}, out);
+          ++summary.zeroLength;
+          break;
+        }
         redraw(drawing_.shape(k), out);
         break;
       case Fate::zeroLength:

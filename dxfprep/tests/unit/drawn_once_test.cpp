@@ -108,8 +108,8 @@ class Model {
 
   // The polyline whole where none of its segments lost anything; else its
   // kept stretches, joined into open polylines wherever one ends where the
-  // next begins, and across the closing vertex. A segment of no length
-  // joins the polyline it continues.
+  // next begins, and across the closing vertex. A segment of no length goes;
+  // a closed polyline that loses nothing else stays closed.
   std::vector<DrawnShape> polylineLeft(const DrawnShape& shape) {
     const std::vector<PolyVertex>& v = shape.vertices();
     size_t n = v.size();
@@ -119,7 +119,7 @@ class Model {
       IntPoint p = point(v[s].point);
       IntPoint q = point(v[(s + 1) % n].point);
       if (p.x == q.x && p.y == q.y) {
-        stretches.push_back({p, q});
+        whole = false;
         continue;
       }
       auto pieces = kept(p, q);
@@ -170,10 +170,16 @@ class Model {
                          runs.front().end());
       runs.erase(runs.begin());
     }
+    bool closed = shape.closed && runs.size() == 1 &&
+                  same(runs.front().front(), runs.front().back());
+    if (closed) {
+      runs.front().pop_back();
+    }
     std::vector<DrawnShape> parts;
     for (const auto& points : runs) {
       DrawnShape part;
       part.kind = DrawnShape::Kind::polyline;
+      part.closed = closed;
       for (IntPoint p : points) {
         part.ownVertices.push_back({{double(p.x), double(p.y)}, 0});
       }
