@@ -303,11 +303,11 @@ dxfprep::Entity faceEntity(const std::string& kind, const Vec3 (&corners)[4],
   entity.name = kind;
   for (int corner = 0; corner < 4; ++corner) {
     int code = 10 + corner;
-    entity.groups.push_back({code, std::to_string(corners[corner].x), 0});
-    entity.groups.push_back({code + 10, std::to_string(corners[corner].y), 0});
-    entity.groups.push_back({code + 20, std::to_string(corners[corner].z), 0});
+    entity.groups.push_back({code, std::to_string(corners[corner].x), {}});
+    entity.groups.push_back({code + 10, std::to_string(corners[corner].y), {}});
+    entity.groups.push_back({code + 20, std::to_string(corners[corner].z), {}});
   }
-  entity.groups.push_back({70, std::to_string(hidden), 0});
+  entity.groups.push_back({70, std::to_string(hidden), {}});
   return entity;
 }
 
