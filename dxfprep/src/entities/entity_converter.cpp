@@ -6,6 +6,7 @@
 #include "base/dxf_error.h"
 #include "curves/curve_entities.h"
 #include "curves/ocs.h"
+#include "entities/hatch.h"
 #include "entities/insert_placement.h"
 #include "entities/polyline_reader.h"
 
@@ -76,6 +77,8 @@ void EntityConverter::dispatch(const Entity& entity, EntitySource& source,
     convertLightweightPolyline(entity, placement);
   } else if (name == "MLINE") {
     waitingMlines_.push_back({entity, placement, appearance});
+  } else if (isHatch(name)) {
+    convertHatch(entity, placement);
   } else {
     convertCurve(entity, placement);
   }
@@ -223,6 +226,17 @@ void EntityConverter::convertCurve(const Entity& entity,
     result = convertSpline(entity, placement, mapper_);
   }
   record(entity.name, result, false);
+}
+
+// A pattern may make more lines than the whole output may hold: it is
+// refused before it is drawn.
+void EntityConverter::convertHatch(const Entity& entity,
+                                   const Affine& placement) {
+  auto left = static_cast<long long>(
+      std::min<EntityCount>(budget_.left(), budget_.most()));
+  HatchDrawing drawing = drawHatch(entity, placement, mapper_, left);
+  record(entity.name, drawing.result, false);
+  report_.hatchLines(entity.name, drawing.lines);
 }
 
 // A dimension draws its block as it stands, an INSERT places copies of it.

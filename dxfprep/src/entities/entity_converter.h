@@ -90,6 +90,7 @@ class EntityConverter {
   void convertLightweightPolyline(const Entity& entity,
                                   const Affine& placement);
   void convertCurve(const Entity& entity, const Affine& placement);
+  void convertHatch(const Entity& entity, const Affine& placement);
   void convertInsert(const Entity& entity, EntitySource& source,
                      const DrawContext& context, const Appearance& appearance);
   void explodeBlock(const Block& block, const DrawContext& context,
