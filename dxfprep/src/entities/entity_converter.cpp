@@ -236,7 +236,9 @@ void EntityConverter::convertHatch(const Entity& entity,
       std::min<EntityCount>(budget_.left(), budget_.most()));
   HatchDrawing drawing = drawHatch(entity, placement, mapper_, left);
   record(entity.name, drawing.result, false);
-  report_.hatchLines(entity.name, drawing.lines);
+  if (!drawing.solid) {
+    report_.hatchLines(entity.name, drawing.lines);
+  }
 }
 
 // A dimension draws its block as it stands, an INSERT places copies of it.

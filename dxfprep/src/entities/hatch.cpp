@@ -608,6 +608,7 @@ HatchDrawing drawHatch(const Entity& entity, const Affine& placement,
   Affine map = compose(placement, ocsToWorld(entity.extrusion()));
   auto at = [&](Vec2 p) { return Vec3{p.x, p.y, hatch.elevation}; };
   if (hatch.solid) {
+    drawing.solid = true;
     for (const Edge& edge : edges) {
       if (!edge.arc) {
         mapper.lines(map, at(edge.a), at(edge.b));
@@ -639,15 +640,27 @@ HatchDrawing drawHatch(const Entity& entity, const Affine& placement,
       continue;
     }
     std::vector<Crossing> all = clipper.crossings();
+    // A line that touches an arc at its nearest point crosses it twice
+    // there: the stretch of no length is dropped, the two it parts are one.
+    std::vector<Crossing>& pairs = stretches.back();
     for (size_t i = 0; i + 1 < all.size();) {
       if (all[i].line != all[i + 1].line) {
         ++i;  // a lone crossing left by rounding
         continue;
       }
-      steps += clipper.dashSteps(all[i].line, all[i].t, all[i + 1].t);
-      stretches.back().push_back(all[i]);
-      stretches.back().push_back(all[i + 1]);
+      if (all[i + 1].t > all[i].t) {
+        if (!pairs.empty() && pairs.back().line == all[i].line &&
+            pairs.back().t == all[i].t) {
+          pairs.back() = all[i + 1];
+        } else {
+          pairs.push_back(all[i]);
+          pairs.push_back(all[i + 1]);
+        }
+      }
       i += 2;
+    }
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
+      steps += clipper.dashSteps(pairs[i].line, pairs[i].t, pairs[i + 1].t);
     }
   }
   if (steps > static_cast<double>(mostLines)) {

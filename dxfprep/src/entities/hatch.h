@@ -10,6 +10,7 @@ namespace dxfprep {
 struct HatchDrawing {
   MapResult result;
   long long lines = 0;  // pattern lines drawn, each dash one
+  bool solid = false;   // drawn as its boundary paths
 };
 
 // Draws a HATCH or MPOLYGON (in its object coordinates, placed by
