@@ -132,8 +132,8 @@ void readEdgeGroup(RawEdge& edge, const Group& group) {
 }
 
 // The groups in their order: the entity's own up to the number of paths
-// (91), then the paths (each from its 92), then from the style (75) the
-// pattern, each definition line from its angle (53).
+// (91), then the paths (each from its 92), then from the style (75) or the
+// pattern type (76) the pattern, each definition line from its angle (53).
 RawHatch readHatch(const Entity& entity) {
   RawHatch hatch;
   bool mpolygon = entity.name == "MPOLYGON";
@@ -153,9 +153,13 @@ RawHatch readHatch(const Entity& entity) {
       }
       continue;
     }
-    if (code == 75) {
+    // An MPOLYGON may go from its paths to its pattern type (76) without
+    // a style.
+    if (code == 75 || (part == Part::paths && (code == 76 || code == 78))) {
       part = Part::pattern;
-      hatch.style = group.integer();
+      if (code == 75) {
+        hatch.style = group.integer();
+      }
       continue;
     }
     if (part == Part::paths) {
@@ -356,7 +360,7 @@ struct Piece {
   bool arc = false;
   double t0 = 0, t1 = 0;  // a segment's ends along the lines
   double centreD = 0, centreT = 0, radius = 0;
-  double side = 1;  // +1 where the arc's points lie on the side of -t
+  double side = 1;  // +1 where the arc's points lie on the side of +t
 };
 
 struct Crossing {
@@ -373,8 +377,10 @@ class PatternClipper {
       : line_(line) {
     CosSin cs = cosSinDegrees(line.angle);
     along_ = {cs.c, cs.s};
-    across_ = {-cs.s, cs.c};
-    normalDegrees_ = line.angle + 90;
+    // On the right of the lines, as ezdxf takes it: a line that lies on an
+    // edge is drawn where the edge bounds the hatch on the left of it.
+    across_ = {cs.s, -cs.c};
+    normalDegrees_ = line.angle - 90;
     spacing_ = dot(across_, line.offset);
     if (spacing_ < 0) {
       line_.offset = -1 * line_.offset;
@@ -445,9 +451,12 @@ class PatternClipper {
     double origin = k * shift_;
     double da = ta - origin;
     double db = tb - origin;
-    for (double period = std::floor(da / length);
-         period <= std::floor(db / length); ++period) {
-      double position = period * length;
+    // Counted in whole numbers: far out, adding one to a double may not
+    // move it.
+    double first = std::floor(da / length);
+    auto periods = static_cast<long long>(std::floor(db / length) - first) + 1;
+    for (long long i = 0; i < periods; ++i) {
+      double position = (first + static_cast<double>(i)) * length;
       for (double dash : line_.dashes) {
         double end = position + std::fabs(dash);
         double from = std::max(position, da);
@@ -562,12 +571,12 @@ class PatternClipper {
       return piece.t0 + f * (piece.t1 - piece.t0);
     }
     double v = std::clamp((h - piece.centreD) / piece.radius, -1.0, 1.0);
-    return piece.centreT - piece.side * piece.radius * std::sqrt(1 - v * v);
+    return piece.centreT + piece.side * piece.radius * std::sqrt(1 - v * v);
   }
 
   PatternLine line_;
   Vec2 along_, across_;
-  double normalDegrees_ = 90;
+  double normalDegrees_ = -90;
   double spacing_ = 0;
   double shift_ = 0;  // the offset along the lines
   std::vector<Piece> pieces_;
@@ -620,6 +629,15 @@ HatchDrawing drawHatch(const Entity& entity, const Affine& placement,
       }
     }
     return drawing;
+  }
+  // Each definition line is clipped to every edge.
+  if (static_cast<double>(hatch.pattern.size()) *
+          static_cast<double>(edges.size()) >
+      static_cast<double>(mostLines)) {
+    throw CurveError(std::to_string(hatch.pattern.size()) +
+                     " pattern lines on " + std::to_string(edges.size()) +
+                     " boundary edges would pass the bound of " +
+                     std::to_string(mostLines) + " (--max-entities)");
   }
   std::vector<PatternClipper> clippers;
   double crossings = 0;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Hatch pattern lines of dxfprep --hatch against ezdxf's hatching.
 
-Generates drawings of HATCH entities with ezdxf: predefined patterns of one
+Generates drawings of HATCH entities and an MPOLYGON with ezdxf: predefined patterns of one
 or more lines, with and without dashes, scaled and turned; boundaries of
 polyline paths with bulges and of edge paths (lines, arcs either way round,
 ellipses, splines), islands in each hatch style, some in a flipped object
@@ -73,6 +73,15 @@ def make_drawing(path, seed):
                                angle=rng.choice([0, 15, 30, 90]))
         hatch.dxf.hatch_style = rng.choice([0, 1, 2])
         add_boundary(hatch, rng, index * 60.0, rng.uniform(-30, 30))
+    # An MPOLYGON, of polyline paths alone.
+    polygon = msp.add_mpolygon()
+    polygon.set_pattern_fill(rng.choice(PATTERNS), scale=1,
+                             angle=rng.choice([0, 45]))
+    polygon.paths.add_polyline_path(
+        [(0, 100, 0), (30, 100, rng.uniform(-0.5, 0.5)), (30, 120, 0),
+         (0, 120, 0)], flags=1)
+    polygon.paths.add_polyline_path(
+        [(10, 105, 1), (20, 105, 1)], flags=0)
     doc.saveas(path)
 
 
@@ -138,7 +147,7 @@ def boundary_polygon(boundary):
 
 def reference_lines(path):
     lines = []
-    for hatch in ezdxf.readfile(path).modelspace().query("HATCH"):
+    for hatch in ezdxf.readfile(path).modelspace().query("HATCH MPOLYGON"):
         ocs = OCS(hatch.dxf.extrusion)
         elevation = hatch.dxf.elevation.z
         polygons = [boundary_polygon(boundary) for boundary in
