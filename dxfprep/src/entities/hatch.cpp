@@ -40,9 +40,9 @@ struct Edge {
   double sweep = 0;
 };
 
+// A path as read: its flags, and its polyline or its edges.
 struct BoundaryPath {
   long flags = 0;
-  std::vector<Edge> edges;
 };
 
 struct PatternLine {
@@ -164,7 +164,7 @@ RawHatch readHatch(const Entity& entity) {
     }
     if (part == Part::paths) {
       if (code == 92) {
-        hatch.paths.push_back({group.integer(), {}});
+        hatch.paths.push_back({group.integer()});
         hatch.polylines.emplace_back();
         hatch.rawEdges.emplace_back();
         bulges = false;
@@ -269,7 +269,8 @@ class EdgeMaker {
         auto [start, end] = forwardAngles(raw);
         double sweep =
             std::fabs(end - start) >= 360 ? 360 : sweepDegrees(start, end);
-        edges.push_back(arcEdge(raw.p10, raw.r40, start, sweep));
+        // A radius below zero is taken as its size.
+        edges.push_back(arcEdge(raw.p10, std::fabs(raw.r40), start, sweep));
         break;
       }
       case 3:
@@ -595,24 +596,20 @@ HatchDrawing drawHatch(const Entity& entity, const Affine& placement,
   HatchDrawing drawing;
   EdgeMaker maker(mapper, drawing.result, entity.place);
   std::vector<Edge> edges;
-  std::vector<BoundaryPath> used;
   for (size_t i = 0; i < hatch.paths.size(); ++i) {
     if (!takesPart(hatch.style, hatch.paths[i].flags)) {
       continue;
     }
-    BoundaryPath path{hatch.paths[i].flags, {}};
+    // A polyline path is closed, whatever its flag says.
     const std::vector<PolyVertex>& vertices = hatch.polylines[i];
-    for (size_t v = 0; v < vertices.size(); ++v) {
+    for (size_t v = 0; vertices.size() > 1 && v < vertices.size(); ++v) {
       const PolyVertex& to = vertices[(v + 1) % vertices.size()];
-      if (vertices.size() > 1) {
-        path.edges.push_back(
-            bulgeEdge(vertices[v].point, to.point, vertices[v].bulge));
-      }
+      edges.push_back(
+          bulgeEdge(vertices[v].point, to.point, vertices[v].bulge));
     }
     for (const RawEdge& raw : hatch.rawEdges[i]) {
-      maker.add(raw, path.edges);
+      maker.add(raw, edges);
     }
-    edges.insert(edges.end(), path.edges.begin(), path.edges.end());
   }
   Affine map = compose(placement, ocsToWorld(entity.extrusion()));
   auto at = [&](Vec2 p) { return Vec3{p.x, p.y, hatch.elevation}; };
@@ -621,12 +618,19 @@ HatchDrawing drawHatch(const Entity& entity, const Affine& placement,
     for (const Edge& edge : edges) {
       if (!edge.arc) {
         mapper.lines(map, at(edge.a), at(edge.b));
-      } else if (edge.sweep >= 360) {
-        mapper.circle(map, at(edge.centre), edge.radius);
-      } else {
-        mapper.arc(map, at(edge.centre), edge.radius, edge.start,
-                   edge.start + edge.sweep);
+        continue;
       }
+      MapResult piece = edge.sweep >= 360
+                            ? mapper.circle(map, at(edge.centre), edge.radius)
+                            : mapper.arc(map, at(edge.centre), edge.radius,
+                                         edge.start, edge.start + edge.sweep);
+      // Askew, an arc is an ellipse, approximated.
+      if (piece.kind == MapKind::approximated) {
+        drawing.result.kind = MapKind::approximated;
+        drawing.result.segments += piece.segments;
+      }
+      drawing.result.raisedTolerance =
+          std::max(drawing.result.raisedTolerance, piece.raisedTolerance);
     }
     return drawing;
   }
