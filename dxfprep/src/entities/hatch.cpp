@@ -583,6 +583,35 @@ class PatternClipper {
   std::vector<Piece> pieces_;
 };
 
+// The stretches inside, in order: the crossings of each line paired by the
+// odd-even rule. A line that touches an arc at its nearest point crosses it
+// twice there: the stretch of no length is dropped, the two it parts are
+// one.
+std::vector<std::pair<Crossing, Crossing>> stretchesOf(
+    const PatternClipper& clipper) {
+  std::vector<std::pair<Crossing, Crossing>> stretches;
+  if (clipper.drawsNothing()) {
+    return stretches;
+  }
+  std::vector<Crossing> all = clipper.crossings();
+  for (size_t i = 0; i + 1 < all.size();) {
+    if (all[i].line != all[i + 1].line) {
+      ++i;  // a lone crossing left by rounding
+      continue;
+    }
+    if (all[i + 1].t > all[i].t) {
+      if (!stretches.empty() && stretches.back().second.line == all[i].line &&
+          stretches.back().second.t == all[i].t) {
+        stretches.back().second = all[i + 1];
+      } else {
+        stretches.push_back({all[i], all[i + 1]});
+      }
+    }
+    i += 2;
+  }
+  return stretches;
+}
+
 std::string tooMany(long long mostLines) {
   return "its pattern would make more than " + std::to_string(mostLines) +
          " lines (--max-entities)";
@@ -643,59 +672,35 @@ HatchDrawing drawHatch(const Entity& entity, const Affine& placement,
                      " boundary edges would pass the bound of " +
                      std::to_string(mostLines) + " (--max-entities)");
   }
-  std::vector<PatternClipper> clippers;
+  // Twice through the definition lines, one at a time so that only one
+  // line's pieces and crossings are held: first counting, then drawing.
   double crossings = 0;
   for (const PatternLine& line : hatch.pattern) {
-    clippers.emplace_back(line, edges);
-    if (!clippers.back().drawsNothing()) {
-      crossings += clippers.back().crossingCount();
+    PatternClipper clipper(line, edges);
+    if (!clipper.drawsNothing()) {
+      crossings += clipper.crossingCount();
     }
   }
   if (crossings > 2 * static_cast<double>(mostLines)) {
     throw CurveError(tooMany(mostLines));
   }
   double steps = 0;
-  std::vector<std::vector<Crossing>> stretches;
-  for (const PatternClipper& clipper : clippers) {
-    stretches.emplace_back();
-    if (clipper.drawsNothing()) {
-      continue;
-    }
-    std::vector<Crossing> all = clipper.crossings();
-    // A line that touches an arc at its nearest point crosses it twice
-    // there: the stretch of no length is dropped, the two it parts are one.
-    std::vector<Crossing>& pairs = stretches.back();
-    for (size_t i = 0; i + 1 < all.size();) {
-      if (all[i].line != all[i + 1].line) {
-        ++i;  // a lone crossing left by rounding
-        continue;
-      }
-      if (all[i + 1].t > all[i].t) {
-        if (!pairs.empty() && pairs.back().line == all[i].line &&
-            pairs.back().t == all[i].t) {
-          pairs.back() = all[i + 1];
-        } else {
-          pairs.push_back(all[i]);
-          pairs.push_back(all[i + 1]);
-        }
-      }
-      i += 2;
-    }
-    for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
-      steps += clipper.dashSteps(pairs[i].line, pairs[i].t, pairs[i + 1].t);
+  for (const PatternLine& line : hatch.pattern) {
+    PatternClipper clipper(line, edges);
+    for (const auto& [from, to] : stretchesOf(clipper)) {
+      steps += clipper.dashSteps(from.line, from.t, to.t);
     }
   }
   if (steps > static_cast<double>(mostLines)) {
     throw CurveError(tooMany(mostLines));
   }
-  for (size_t c = 0; c < clippers.size(); ++c) {
-    const std::vector<Crossing>& pairs = stretches[c];
-    for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
-      clippers[c].drawStretch(pairs[i].line, pairs[i].t, pairs[i + 1].t,
-                              [&](Vec2 from, Vec2 to) {
-                                mapper.lines(map, at(from), at(to));
-                                ++drawing.lines;
-                              });
+  for (const PatternLine& line : hatch.pattern) {
+    PatternClipper clipper(line, edges);
+    for (const auto& [from, to] : stretchesOf(clipper)) {
+      clipper.drawStretch(from.line, from.t, to.t, [&](Vec2 a, Vec2 b) {
+        mapper.lines(map, at(a), at(b));
+        ++drawing.lines;
+      });
     }
   }
   return drawing;
