@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -405,7 +406,7 @@ class PatternClipper {
       auto [first, last] = lineRange(piece);
       if (std::fabs(first) > farthestLineNumber ||
           std::fabs(last) > farthestLineNumber) {
-        return INFINITY;
+        return std::numeric_limits<double>::infinity();
       }
       total += std::max(0.0, last - first + 1);
     }
