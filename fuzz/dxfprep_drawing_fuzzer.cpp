@@ -1,5 +1,6 @@
 // Fuzz target: arbitrary bytes as a drawing, prepared by dxfprep in memory
-// with its default options and at most 20,000 entities. A prepared drawing
+// with its default options, hatches drawn (--hatch), and at most 20,000
+// entities. A prepared drawing
 // must prepare again to the same bytes: it holds only LINE, ARC, CIRCLE and
 // POLYLINE entities, which dxfprep copies as they are and in their order,
 // with every number as the shortest text that reads back as the same
@@ -36,6 +37,7 @@ void checkCounts(const dxfprep::RecordCounts& counted,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   dxfprep::CommandLine commandLine = fuzzCommandLine(mostEntities);
+  commandLine.prepare.selection.hatches = true;
   std::string_view drawing(reinterpret_cast<const char*>(data), size);
   PrepRun first = prepareInMemory(commandLine, drawing, false);
   if (first.end == PrepRun::End::fileError) {

@@ -157,6 +157,13 @@ const Option options[] = {
        parse.commandLine.prepare.selection.dimensions = true;
        return {};
      }},
+    {nullptr, nullptr, "--hatch", nullptr, OptionValue::none,
+     "draw the pattern lines of hatches, and solid fills\n"
+     "as their boundaries (left out unless given)",
+     [](ParseState& parse, const std::optional<std::string>&) -> UsageProblem {
+       parse.commandLine.prepare.selection.hatches = true;
+       return {};
+     }},
     {nullptr, nullptr, "--all-linetypes", nullptr, OptionValue::none,
      "draw, solid, the linework whose linetype is not a\n"
      "continuous line (a pattern with gaps or dots:\n"

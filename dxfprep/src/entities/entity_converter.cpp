@@ -7,6 +7,7 @@
 #include "curves/curve_entities.h"
 #include "curves/ocs.h"
 #include "entities/face_outline.h"
+#include "entities/hatch.h"
 #include "entities/insert_placement.h"
 #include "entities/polyline_reader.h"
 #include "entities/wide_polyline.h"
@@ -85,6 +86,8 @@ void EntityConverter::dispatch(const Entity& entity, EntitySource& source,
     waitingMlines_.push_back({entity, placement, appearance});
   } else if (isFaceKind(name)) {
     convertFace(entity, placement);
+  } else if (isHatch(name)) {
+    convertHatch(entity, placement);
   } else {
     convertCurve(entity, placement);
   }
@@ -327,6 +330,19 @@ void EntityConverter::convertCurve(const Entity& entity,
     report_.warnAt(entity.place, entity.name + ": " + mended);
   }
   record(entity.name, result, false);
+}
+
+// A pattern may make more lines than the whole output may hold: it is
+// refused before it is drawn.
+void EntityConverter::convertHatch(const Entity& entity,
+                                   const Affine& placement) {
+  auto left = static_cast<long long>(
+      std::min<EntityCount>(budget_.left(), budget_.most()));
+  HatchDrawing drawing = drawHatch(entity, placement, mapper_, left);
+  record(entity.name, drawing.result, false);
+  if (!drawing.solid) {
+    report_.hatchLines(entity.name, drawing.lines);
+  }
 }
 
 // A dimension draws its block as it stands, an INSERT places copies of it.

@@ -100,6 +100,7 @@ class EntityConverter {
   void convertFace(const Entity& entity, const Affine& placement);
   bool drawsBand(const PolylineShape& shape) const;
   MapResult drawOutline(const Affine& map, const WideOutline& outline);
+  void convertHatch(const Entity& entity, const Affine& placement);
   void convertInsert(const Entity& entity, EntitySource& source,
                      const DrawContext& context, const Appearance& appearance);
   void explodeBlock(const Block& block, const DrawContext& context,

@@ -47,6 +47,10 @@ bool isDimension(const std::string& kind) {
   return dimensionKinds.count(kind) != 0;
 }
 
+bool isHatch(const std::string& kind) {
+  return kind == "HATCH" || kind == "MPOLYGON";
+}
+
 EntitySelection::EntitySelection(const SelectionOptions& options,
                                  const LayerTable& layers,
                                  const LinetypeTable& linetypes)
@@ -56,6 +60,7 @@ EntitySelection::EntitySelection(const SelectionOptions& options,
       chosen_(foldedNames(options.layers)),
       excluded_(foldedNames(options.excludedLayers)),
       dimensions_(options.dimensions),
+      hatches_(options.hatches),
       allLinetypes_(options.allLinetypes),
       dashes_(options.dashes),
       chosenLinetypes_(foldedNames(options.linetypes)),
@@ -119,7 +124,7 @@ std::optional<LeftOut> EntitySelection::reasonToLeaveOut(
   if (!holdsBlock && (isDimension(kind) || otherAnnotations.count(kind))) {
     return LeftOut::annotation;
   }
-  if (!holdsBlock && !drawnKinds.count(kind)) {
+  if (!holdsBlock && !drawnKinds.count(kind) && !(hatches_ && isHatch(kind))) {
     return LeftOut::kindNotDrawn;
   }
   if (entity.integer(60, 0) == 1) {

@@ -19,6 +19,7 @@ struct SelectionOptions {
   std::vector<std::string> layers;          // only these; empty: every one
   std::vector<std::string> excludedLayers;  // never these
   bool dimensions = false;                  // dimensions drawn
+  bool hatches = false;                     // hatch patterns drawn
   bool allLinetypes = false;  // linework of gapped linetypes drawn, solid
   bool dashes = false;        // and drawn as its dash pattern
   std::vector<std::string> linetypes;          // only these; empty: every one
@@ -90,6 +91,7 @@ class EntitySelection {
   std::set<std::string> chosen_;  // folded names
   std::set<std::string> excluded_;
   bool dimensions_;
+  bool hatches_;
   bool allLinetypes_;
   bool dashes_;
   std::set<std::string> chosenLinetypes_;  // folded names
@@ -100,5 +102,7 @@ class EntitySelection {
 
 // Whether a kind of entity is a dimension, of any kind.
 bool isDimension(const std::string& kind);
+// Whether a kind of entity is a hatch: HATCH or MPOLYGON.
+bool isHatch(const std::string& kind);
 
 }  // namespace dxfprep

@@ -115,6 +115,12 @@ void Report::straightened(const std::string& type, long arcs) {
   byType_[type].straightened += arcs;
 }
 
+void Report::hatchLines(const std::string& type, long long lines) {
+  Counts& counts = byType_[type];
+  counts.hatched = true;
+  counts.hatchLines += lines;
+}
+
 void Report::toleranceRaised(const std::string& type, double asked,
                              double met) {
   Counts& counts = byType_[type];
@@ -173,6 +179,11 @@ void Report::print(std::ostream& out, const std::string& program) const {
       out << (i == 0 ? " " : ", ") << parts[i];
     }
     out << '\n';
+    if (counts.hatched) {
+      out << program << ": " << type << ": "
+          << countOf(counts.hatchLines, "pattern line", "pattern lines")
+          << " drawn\n";
+    }
     if (counts.straightened) {
       out << program << ": " << type << ": "
           << countOf(counts.straightened, "arc", "arcs")

@@ -43,6 +43,8 @@ class Report {
   // Arcs of the type that bend too little to be told from their chords, and
   // whose centres lie too far out to be written, made straight.
   void straightened(const std::string& type, long arcs);
+  // Pattern lines drawn for a hatch of the type, each dash one.
+  void hatchLines(const std::string& type, long long lines);
   // An approximation of an entity of the type met `met`, coarser than the
   // `asked` tolerance, which its coordinates cannot carry.
   void toleranceRaised(const std::string& type, double asked, double met);
@@ -69,6 +71,8 @@ class Report {
     long leftOut[leftOutReasons] = {};
     std::set<std::string> brokenLinetypes;  // of those not continuous
     long straightened = 0;
+    bool hatched = false;
+    long long hatchLines = 0;
     long raised = 0;  // approximations with the tolerance raised
     double asked = 0;
     double coarsest = 0;  // the largest tolerance met instead
