@@ -321,8 +321,9 @@ class EdgeMaker {
     BSpline spline = readSpline(entity, mended);
     if (!mended.empty()) {
       // A boundary is not guessed at: the hatch is left out, with a word.
-      throw ContradictoryGroups("a spline edge whose knots do not fit its "
-                                "control points and degree");
+      throw ContradictoryGroups(
+          "a spline edge whose knots do not fit its "
+          "control points and degree");
     }
     std::vector<Vec2> points;
     for (Vec3 point : spline.controlPoints) {
