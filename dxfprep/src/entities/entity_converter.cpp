@@ -7,6 +7,7 @@
 #include "curves/curve_entities.h"
 #include "curves/ocs.h"
 #include "entities/insert_placement.h"
+#include "entities/lettering.h"
 #include "entities/polyline_reader.h"
 
 namespace dxfprep {
@@ -76,6 +77,8 @@ void EntityConverter::dispatch(const Entity& entity, EntitySource& source,
     convertLightweightPolyline(entity, placement);
   } else if (name == "MLINE") {
     waitingMlines_.push_back({entity, placement, appearance});
+  } else if (EntitySelection::isText(name)) {
+    convertText(entity, placement);
   } else {
     convertCurve(entity, placement);
   }
@@ -91,7 +94,8 @@ void EntityConverter::listEntity(const Appearance& appearance,
 void EntityConverter::setDashes(const Entity& entity,
                                 const Appearance& appearance) {
   std::vector<double> pattern;
-  if (selection_.dashes(appearance.linetype)) {
+  if (selection_.dashes(appearance.linetype) &&
+      !EntitySelection::isText(entity.name)) {
     pattern = selection_.pattern(appearance.linetype);
     double scale = std::fabs(linetypeScale_ * entity.real(48, 1));
     for (double& element : pattern) {
@@ -225,12 +229,26 @@ void EntityConverter::convertCurve(const Entity& entity,
   record(entity.name, result, false);
 }
 
+void EntityConverter::convertText(const Entity& entity,
+                                  const Affine& placement) {
+  if (!font_ || entity.name == "MTEXT") {
+    report_.leftOut(entity.name, LeftOut::kindNotDrawn);
+    return;
+  }
+  LetteringCount count = letterText(entity, *font_, placement, mapper_);
+  if (!count.drawn) {
+    report_.leftOut(entity.name, LeftOut::drawsNothing);
+    return;
+  }
+  report_.lettered(entity.name, count.characters, count.missing);
+}
+
 // A dimension draws its block as it stands, an INSERT places copies of it.
 void EntityConverter::convertInsert(const Entity& entity, EntitySource& source,
                                     const DrawContext& context,
                                     const Appearance& appearance) {
   if (entity.name == "INSERT") {
-    skipAttributes(entity, source);
+    takeAttributes(entity, source, context, true);
   }
   const Block* block = blocks_.find(entity.text(2));
   if (!block) {
@@ -313,7 +331,7 @@ void EntityConverter::leaveOut(const Entity& entity, EntitySource& source,
     readPolyline(entity, source);
   }
   if (entity.name == "INSERT") {
-    skipAttributes(entity, source);
+    takeAttributes(entity, source, {}, false);
   }
   // What no one sees is not listed: paper space and invisible entities.
   if (reason != LeftOut::paperSpace && entity.integer(60, 0) != 1 &&
@@ -324,8 +342,8 @@ void EntityConverter::leaveOut(const Entity& entity, EntitySource& source,
 }
 
 // An INSERT with attributes is followed by ATTRIB entities and a SEQEND.
-void EntityConverter::skipAttributes(const Entity& insert,
-                                     EntitySource& source) {
+void EntityConverter::takeAttributes(const Entity& insert, EntitySource& source,
+                                     const DrawContext& context, bool drawn) {
   if (insert.integer(66, 0) == 0) {
     return;
   }
@@ -337,8 +355,12 @@ void EntityConverter::skipAttributes(const Entity& insert,
     if (next->name != "ATTRIB") {
       return;
     }
-    report_.leftOut("ATTRIB", LeftOut::kindNotDrawn);
-    source.next();
+    std::optional<Entity> attribute = source.next();
+    if (drawn && font_) {
+      convert(*attribute, source, context);
+    } else {
+      report_.leftOut("ATTRIB", LeftOut::kindNotDrawn);
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "base/shapes.h"
 #include "curves/planar_mapper.h"
+#include "curves/stroke_font.h"
 #include "dxf/block_table.h"
 #include "dxf/entity.h"
 #include "entities/block_count.h"
@@ -68,6 +69,10 @@ class EntityConverter {
   const DrawingNames& coloursMet() const {
     return coloursMet_;
   }
+  // Text is lettered with the font; left out where none is given.
+  void letterWith(const StrokeFont* font) {
+    font_ = font;
+  }
   // The survey is told the kind, layer and line of each entity drawn.
   void surveyTo(ExtentsSurvey& survey) {
     survey_ = &survey;
@@ -90,6 +95,7 @@ class EntityConverter {
   void convertLightweightPolyline(const Entity& entity,
                                   const Affine& placement);
   void convertCurve(const Entity& entity, const Affine& placement);
+  void convertText(const Entity& entity, const Affine& placement);
   void convertInsert(const Entity& entity, EntitySource& source,
                      const DrawContext& context, const Appearance& appearance);
   void explodeBlock(const Block& block, const DrawContext& context,
@@ -98,7 +104,9 @@ class EntityConverter {
                       const Appearance& appearance);
   void leaveOut(const Entity& entity, EntitySource& source, LeftOut reason,
                 const Appearance& appearance);
-  void skipAttributes(const Entity& insert, EntitySource& source);
+  // The attributes of an INSERT: lettered where text is, else left out.
+  void takeAttributes(const Entity& insert, EntitySource& source,
+                      const DrawContext& context, bool drawn);
   void record(const std::string& type, const MapResult& result, bool exact);
   void listEntity(const Appearance& appearance, const std::string& kind);
   // The dashes the entity's linework is drawn with; none where solid.
@@ -119,6 +127,7 @@ class EntityConverter {
   bool placed_;  // --mirror or --rotate
   PlanarMapper mapper_;
   std::vector<WaitingMline> waitingMlines_;
+  const StrokeFont* font_ = nullptr;
   LayerListing* listing_ = nullptr;
   ExtentsSurvey* survey_ = nullptr;
   int listedDepth_ = 0;  // within a dimension, which is listed as a whole

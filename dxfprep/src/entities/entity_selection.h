@@ -19,6 +19,7 @@ struct SelectionOptions {
   std::vector<std::string> layers;          // only these; empty: every one
   std::vector<std::string> excludedLayers;  // never these
   bool dimensions = false;                  // dimensions drawn
+  bool text = false;          // TEXT, MTEXT and attributes lettered
   bool allLinetypes = false;  // linework of gapped linetypes drawn, solid
   bool dashes = false;        // and drawn as its dash pattern
   std::vector<std::string> linetypes;          // only these; empty: every one
@@ -78,11 +79,14 @@ class EntitySelection {
   bool dimensions() const {
     return dimensions_;
   }
+  // Whether the kind is lettered text: TEXT, MTEXT, ATTRIB.
+  static bool isText(const std::string& kind);
 
  private:
   std::optional<LeftOut> layerReason(const std::string& layer,
                                      bool holdsBlock) const;
-  std::optional<LeftOut> linetypeReason(const Appearance& appearance) const;
+  std::optional<LeftOut> linetypeReason(const Appearance& appearance,
+                                        bool lettered) const;
 
   const LayerTable& layers_;
   const LinetypeTable& linetypes_;
@@ -90,6 +94,7 @@ class EntitySelection {
   std::set<std::string> chosen_;  // folded names
   std::set<std::string> excluded_;
   bool dimensions_;
+  bool text_;
   bool allLinetypes_;
   bool dashes_;
   std::set<std::string> chosenLinetypes_;  // folded names
