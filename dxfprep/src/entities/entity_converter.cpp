@@ -231,11 +231,13 @@ void EntityConverter::convertCurve(const Entity& entity,
 
 void EntityConverter::convertText(const Entity& entity,
                                   const Affine& placement) {
-  if (!font_ || entity.name == "MTEXT") {
+  if (!font_) {
     report_.leftOut(entity.name, LeftOut::kindNotDrawn);
     return;
   }
-  LetteringCount count = letterText(entity, *font_, placement, mapper_);
+  LetteringCount count = entity.name == "MTEXT"
+                             ? letterMtext(entity, *font_, placement, mapper_)
+                             : letterText(entity, *font_, placement, mapper_);
   if (!count.drawn) {
     report_.leftOut(entity.name, LeftOut::drawsNothing);
     return;

@@ -33,4 +33,13 @@ std::u32string textCharacters(const std::string& value);
 LetteringCount letterText(const Entity& entity, const StrokeFont& font,
                           const Affine& placement, PlanarMapper& mapper);
 
+// Letters an MTEXT: its lines wrapped between words at the reference
+// width (41), its paragraphs (\P), height (\H), width (\W) and oblique (\Q)
+// changes and stacked fractions (\S) as two lines of half the height;
+// other formatting dropped. Baselines stand 5/3 of the height times the
+// line spacing (44) apart; the attachment point (71) is the top, middle or
+// bottom (the last baseline) and the left, centre or right of the lines.
+LetteringCount letterMtext(const Entity& entity, const StrokeFont& font,
+                           const Affine& placement, PlanarMapper& mapper);
+
 }  // namespace dxfprep
