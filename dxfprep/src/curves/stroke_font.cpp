@@ -71,7 +71,9 @@ bool fitsArc(const std::vector<Vec2>& points, size_t from, size_t to,
     }
     double step = turn(angleOf(points[k - 1] - circle.centre),
                        angleOf(points[k] - circle.centre));
-    if (std::fabs(step) >= pi / 2 || step == 0 ||
+    // Between two points the arc leaves their chord by its sagitta.
+    double sagitta = circle.radius * (1 - std::cos(step / 2));
+    if (std::fabs(step) >= pi / 2 || step == 0 || sagitta > fitTolerance ||
         (direction != 0 && (step > 0) != (direction > 0))) {
       return false;
     }

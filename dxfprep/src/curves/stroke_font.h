@@ -30,8 +30,9 @@ struct FittedGlyph {
 // The font's glyphs, fitted once: a run of at least four stroke points
 // becomes one arc where each point lies within half a font unit of it (the
 // font's points are whole units, so its curves are known no finer), it
-// turns one way by less than a quarter turn a point, and its radius is at
-// most twice the cap height.
+// turns one way by less than a quarter turn a point, leaving the chord
+// between two points by at most half a unit too (so it stays within one
+// unit of the strokes), and its radius is at most twice the cap height.
 class StrokeFont {
  public:
   // The font kept under the name; nullptr when none is.
