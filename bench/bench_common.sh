@@ -44,12 +44,18 @@ require_gnu_time() {
     die "needs GNU time as /usr/bin/time (Debian package 'time')"
 }
 
-# make_drawing GENERATOR SIZE PATH: the drawing of that size, seed $SEED,
-# read once so that every timed run finds it in the page cache.
-# With $DENSE set, the drawing holds LINE, ARC, CIRCLE and POLYLINE only.
+# make_drawing GENERATOR SIZE PATH [KIND]: the drawing of that size, seed
+# $SEED, read once so that every timed run finds it in the page cache. KIND
+# is mixed (the default), dense (LINE, ARC, CIRCLE and POLYLINE only) or cad
+# (as CAD programs write it: generate_drawing --cad).
 make_drawing() {
   local -a kind=()
-  [[ -n ${DENSE:-} ]] && kind=(--dense)
+  case ${4:-mixed} in
+    mixed) ;;
+    dense) kind=(--dense) ;;
+    cad) kind=(--cad) ;;
+    *) die "no drawing kind '$4' (mixed, dense, cad)" ;;
+  esac
   "$1" --seed "${SEED:-1}" "${kind[@]}" --size "$2" "$3" ||
     die "cannot generate $3"
   cat "$3" > /dev/null

@@ -1,5 +1,6 @@
 // The signals that end a run, and the temporary file each of them removes
-// first. No other file of the companions handles signals.
+// first. The only other signal the companions handle is the progress
+// line's timer (progress_line.h).
 #pragma once
 
 #include <signal.h>

@@ -53,6 +53,10 @@ class OutputFile {
   std::ostream& stream() {
     return stream_;
   }
+  // Where the bytes go, for the progress line to see how far they are.
+  int descriptor() const {
+    return descriptor_;
+  }
   // The name for messages: as given, or "standard output".
   const std::string& displayName() const {
     return displayName_;

@@ -1,7 +1,7 @@
 // Fuzz target: arbitrary bytes as a drawing, listed by dxfprep's
 // --list-layers in memory (at most 20,000 entities), and prepared with
 // what the listing takes in: every layer, every dimension and every
-// linetype, with what is drawn twice kept. The listing
+// linetype, with what is drawn twice kept, both with --widths. The listing
 // must end where the preparation ends, with the same message, and
 // otherwise be a table: a head, then a row per layer and kind whose last
 // two columns are a count and a length. Its lengths must add up to the
@@ -101,6 +101,8 @@ size_t longestLine(std::string_view text, size_t& lines) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   dxfprep::CommandLine commandLine = fuzzCommandLine(mostEntities);
+  // Wide polylines as their bands, in the listing and the drawing alike.
+  commandLine.prepare.widths = true;
   std::string_view drawing(reinterpret_cast<const char*>(data), size);
   PrepRun listing = listLayersInMemory(commandLine, drawing);
   commandLine.prepare.selection.allLayers = true;

@@ -5,16 +5,25 @@
 // the entities (5,000 lines at one place).
 // Ordering changes only the order, the directions and the grouping into
 // polylines, so the ordered drawing must hold the records of the drawing
-// as prepared without it:
-//   - without --any-start, as many L, A and C records, and of each kind the
-//     same lengths (sorted, each within what joining and rounding can move
-//     it: the ends joined lie within the join distance, and every length
-//     is worked out again from rounded coordinates);
+// as prepared without it, where a circle turned to run clockwise is written
+// as two half arcs (a C record has no direction):
+//   - without --any-start, as many L records, as many A records with each
+//     C record counted as two half arcs, no more C records, and of each
+//     kind the same lengths (sorted, each within what joining and rounding
+//     can move it: the ends joined lie within the join distance, and every
+//     length is worked out again from rounded coordinates);
 //   - with --any-start, where a closed contour may be entered inside one of
-//     its segments, which is then split in two, as many C records, at most
-//     one more L or A record per closed contour, and the same total length.
-// Both ordered drawings must prepare again to themselves, and be refused
-// only where the drawing is.
+//     its segments, which is then split in two, no more C records, at most
+//     one more L or A record per closed contour besides the halves of the
+//     circles turned, and the same total length.
+// With the outlines clockwise and leads at both ends, only lengths are
+// added: no more C records, and no less length.
+// The ordered drawings must prepare again to themselves, what is drawn
+// twice left in, and be refused only where the drawing is. (Ordering joins
+// ends that lie within the join distance: two lines nearly on one another
+// that the doubles stage passed over, at the edges of its bands of
+// directions, become one polyline there and back, whose second stretch a
+// second preparation would take out.)
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -71,6 +80,7 @@ DrawingRecords checkOrdered(const dxfprep::CommandLine& commandLine,
                             const PrepRun& ordered) {
   dxfprep::CommandLine again = commandLine;
   again.order = false;
+  again.keepDoubles = true;
   PrepRun second = prepareInMemory(again, ordered.output, false);
   if (second.end != PrepRun::End::done || second.output != ordered.output) {
     finding("the ordered drawing does not prepare again to itself " +
@@ -79,11 +89,21 @@ DrawingRecords checkOrdered(const dxfprep::CommandLine& commandLine,
   return recordsOf(ordered.output);
 }
 
+// The arcs, with each circle as the two half arcs it is written as when it
+// is turned.
+std::vector<double> arcsAndHalves(const DrawingRecords& records) {
+  std::vector<double> arcs = records.arcs;
+  for (double circle : records.circles) {
+    arcs.insert(arcs.end(), 2, circle / 2);
+  }
+  return arcs;
+}
+
 void checkSameRecords(const DrawingRecords& plain,
                       const DrawingRecords& ordered, double join) {
   if (plain.lines.size() != ordered.lines.size() ||
-      plain.arcs.size() != ordered.arcs.size() ||
-      plain.circles.size() != ordered.circles.size()) {
+      arcsAndHalves(plain).size() != arcsAndHalves(ordered).size() ||
+      plain.circles.size() < ordered.circles.size()) {
     finding("the ordered drawing holds another number of records");
   }
   if (!plain.finite || !ordered.finite) {
@@ -91,8 +111,7 @@ void checkSameRecords(const DrawingRecords& plain,
   }
   double tolerance = lengthTolerance(plain, ordered, join);
   compareLengths(plain.lines, ordered.lines, tolerance, "L");
-  compareLengths(plain.arcs, ordered.arcs, tolerance, "A");
-  compareLengths(plain.circles, ordered.circles, tolerance, "C");
+  compareLengths(arcsAndHalves(plain), arcsAndHalves(ordered), tolerance, "A");
 }
 
 void checkSplitRecords(const DrawingRecords& plain,
@@ -100,8 +119,13 @@ void checkSplitRecords(const DrawingRecords& plain,
                        double join) {
   size_t plainSegments = plain.lines.size() + plain.arcs.size();
   size_t orderedSegments = ordered.lines.size() + ordered.arcs.size();
-  if (plain.circles.size() != ordered.circles.size() ||
-      orderedSegments < plainSegments ||
+  if (plain.circles.size() < ordered.circles.size()) {
+    finding("the drawing ordered with any start holds more C records");
+    return;
+  }
+  // The halves of the circles turned.
+  plainSegments += 2 * (plain.circles.size() - ordered.circles.size());
+  if (orderedSegments < plainSegments ||
       orderedSegments > plainSegments + static_cast<size_t>(closed)) {
     finding("the drawing ordered with any start holds " +
             std::to_string(orderedSegments) + " L and A records for " +
@@ -121,6 +145,24 @@ void checkSplitRecords(const DrawingRecords& plain,
   }
 }
 
+void checkLeads(const DrawingRecords& plain, const DrawingRecords& led,
+                double join) {
+  if (led.circles.size() > plain.circles.size()) {
+    finding("the drawing with leads holds more C records");
+  }
+  if (!plain.finite || !led.finite) {
+    return;
+  }
+  size_t records =
+      plain.lines.size() + plain.arcs.size() + 2 * plain.circles.size() + 2;
+  double allowed =
+      static_cast<double>(records) * lengthTolerance(plain, led, join) +
+      1e-9 * totalLength(plain);
+  if (!(totalLength(led) >= totalLength(plain) - allowed)) {
+    finding("the drawing with leads is shorter than the drawing");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
@@ -132,28 +174,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   PrepRun ordered = prepareInMemory(commandLine, drawing, false);
   commandLine.ordering.anyStart = true;
   PrepRun anyStart = prepareInMemory(commandLine, drawing, false);
-  for (const PrepRun* run : {&plain, &ordered, &anyStart}) {
+  dxfprep::CommandLine withLeads = commandLine;
+  withLeads.ordering.outlines = dxfprep::OutlineDirection::clockwise;
+  withLeads.ordering.leads.inLength = 1;
+  withLeads.ordering.leads.outRadius = 0.5;
+  PrepRun leads = prepareInMemory(withLeads, drawing, false);
+  for (const PrepRun* run : {&plain, &ordered, &anyStart, &leads}) {
     if (run->end == PrepRun::End::fileError) {
       finding("a drawing failed on a file of dxfprep's own: " + run->error);
     }
   }
   if (plain.end != PrepRun::End::done) {
     if (ordered.end == PrepRun::End::done ||
-        anyStart.end == PrepRun::End::done || ordered.error != plain.error ||
-        anyStart.error != plain.error) {
+        anyStart.end == PrepRun::End::done || leads.end == PrepRun::End::done ||
+        ordered.error != plain.error || anyStart.error != plain.error ||
+        leads.error != plain.error) {
       finding("the drawing is refused with --order differently: '" +
               ordered.error + "', '" + plain.error + "'");
     }
     return 0;
   }
-  if (ordered.end != PrepRun::End::done || anyStart.end != PrepRun::End::done) {
+  if (ordered.end != PrepRun::End::done || anyStart.end != PrepRun::End::done ||
+      leads.end != PrepRun::End::done) {
     finding("the drawing is refused with --order only: " + ordered.error +
-            anyStart.error);
+            anyStart.error + leads.error);
   }
   DrawingRecords plainRecords = recordsOf(plain.output);
   checkSameRecords(plainRecords, checkOrdered(commandLine, ordered),
                    commandLine.ordering.join);
   checkSplitRecords(plainRecords, checkOrdered(commandLine, anyStart),
                     anyStart.order->closed, commandLine.ordering.join);
+  checkLeads(plainRecords, checkOrdered(withLeads, leads),
+             withLeads.ordering.join);
   return 0;
 }

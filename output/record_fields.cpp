@@ -129,20 +129,39 @@ constexpr ShortFieldTables makeShortFieldTables() {
 }
 constexpr ShortFieldTables shortFieldTables = makeShortFieldTables();
 
-// The field of a value whose integer part is below 1000: exactly 11
-// characters, the integer part from one table entry, the minus sign put on
-// the blank before its first digit, the decimals as a pair and a triple.
+// The five characters before the point of a field of exactly 11: "%5d" of
+// an integer part below 100000, below 10000 when negative, with its sign.
+// Below 1000 it is one table entry, the minus sign put on the blank before
+// its first digit; above, the thousands as a pair (a blank or the sign and
+// a digit below ten) and the rest as a triple.
+std::uint64_t integerText(unsigned integerPart, bool negative) {
+  if (integerPart < 1000) {
+    std::uint64_t text = shortFieldTables.integerTexts[integerPart];
+    if (negative) {
+      unsigned blanks = integerPart >= 100 ? 2 : integerPart >= 10 ? 3 : 4;
+      text += std::uint64_t{'-' - ' '} << (8 * (blanks - 1));
+    }
+    return text;
+  }
+  unsigned thousands = integerPart / 1000;
+  std::uint64_t head =
+      thousands >= 10
+          ? digitPair(thousands)
+          : (negative ? '-' : ' ') | std::uint64_t{'0' + thousands} << 8;
+  return head | std::uint64_t{shortFieldTables.threeDigits[integerPart % 1000]}
+                    << 16;
+}
+
+// The field of a value whose integer part and sign fit 11 characters
+// exactly: the integer part from integerText, the decimals as a pair and a
+// triple.
 char* writeShortRealField(char* out, unsigned integerPart, unsigned fraction,
                           bool negative) {
-  std::uint64_t integerText = shortFieldTables.integerTexts[integerPart];
-  if (negative) {
-    unsigned blanks = integerPart >= 100 ? 2 : integerPart >= 10 ? 3 : 4;
-    integerText += std::uint64_t{'-' - ' '} << (8 * (blanks - 1));
-  }
+  std::uint64_t text = integerText(integerPart, negative);
   unsigned firstTwo = fraction / 1000;
   std::uint32_t lastThree = shortFieldTables.threeDigits[fraction % 1000];
   std::uint64_t pair = digitPair(firstTwo);
-  std::uint64_t head = integerText | std::uint64_t{'.'} << 40 | pair << 48;
+  std::uint64_t head = text | std::uint64_t{'.'} << 40 | pair << 48;
   auto tail = static_cast<std::uint32_t>(pair >> 8) | lastThree << 8;
   std::memcpy(out, &head, 8);
   std::memcpy(out + 7, &tail, 4);
@@ -173,22 +192,17 @@ char* writeRealField(char* out, double value) {
     fraction = static_cast<unsigned>(scaled % decimalScale);
   }
   bool negative = (bits >> 63) != 0;
-  if (integerPart < 1000) {
+  if (integerPart < (negative ? 10000u : 100000u)) {
     return writeShortRealField(out, static_cast<unsigned>(integerPart),
                                fraction, negative);
   }
 
-  // Nearly every other value fits the 11 characters; only a longer one is
-  // measured.
-  std::size_t width = realFieldWidth;
-  if (integerPart >= (negative ? 10000u : 100000u)) {
-    std::size_t integerDigits = 1;
-    for (std::uint64_t rest = integerPart; rest >= 10; rest /= 10) {
-      ++integerDigits;
-    }
-    width = negative + integerDigits + 1 + realFieldDecimals;
+  // A longer field: as wide as its digits.
+  std::size_t integerDigits = 1;
+  for (std::uint64_t rest = integerPart; rest >= 10; rest /= 10) {
+    ++integerDigits;
   }
-  std::memcpy(out, "           ", realFieldWidth);
+  std::size_t width = negative + integerDigits + 1 + realFieldDecimals;
 
   // Right to left from the field's end, two digits at a time.
   char* end = out + width;

@@ -1,16 +1,12 @@
 #include <cmath>
 
 #include "output/dat_writer.h"
+#include "translators/arc_angles.h"
 #include "translators/group_value.h"
 #include "translators/reals.h"
 #include "translators/translators.h"
 
 namespace {
-
-// The eight-digit pi the target system's drawings were made with; it shows
-// in the records (a quarter turn of radius 1000 ends at x 0.00003).
-constexpr double DEG_TO_RAD_PI = 3.1415926;
-constexpr long double degreesInHalfTurn = 180;
 
 double radians(double degrees) {
   return storeReal(extended(degrees) * extended(DEG_TO_RAD_PI) /

@@ -99,15 +99,19 @@ void writeStyleTable(DxfSink& sink) {
 
 }  // namespace
 
-void writeHeaderSection(DxfSink& sink, std::uint64_t handleSeed) {
+void writeHeaderSection(DxfSink& sink, std::uint64_t handleSeed,
+                        std::int64_t scale, bool cadStyle) {
   beginSection(sink, "HEADER");
   sink.text(9, "$ACADVER");
   sink.text(1, "AC1009");
   pointVariable(sink, "$INSBASE", 0, 0);
   pointVariable(sink, "$EXTMIN", 0, 0);
-  pointVariable(sink, "$EXTMAX", sheetWidth, sheetHeight);
+  pointVariable(sink, "$EXTMAX", sheetWidth * scale, sheetHeight * scale);
   planeVariable(sink, "$LIMMIN", 0, 0);
-  planeVariable(sink, "$LIMMAX", sheetWidth, sheetHeight);
+  planeVariable(sink, "$LIMMAX", sheetWidth * scale, sheetHeight * scale);
+  if (cadStyle) {
+    writeDrawingSettings(sink);
+  }
   sink.text(9, "$LTSCALE");
   sink.real(40, micros);
   integerVariable(sink, "$LUNITS", 2);
@@ -121,8 +125,11 @@ void writeHeaderSection(DxfSink& sink, std::uint64_t handleSeed) {
   sink.text(0, "ENDSEC");
 }
 
-void writeTablesSection(DxfSink& sink) {
+void writeTablesSection(DxfSink& sink, std::int64_t scale, bool cadStyle) {
   beginSection(sink, "TABLES");
+  if (cadStyle) {
+    writeDrawingTables(sink, sheetWidth * scale, sheetHeight * scale);
+  }
   writeLinetypeTable(sink);
   writeLayerTable(sink);
   writeStyleTable(sink);

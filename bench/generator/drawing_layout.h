@@ -40,8 +40,16 @@ inline constexpr std::int64_t sheetHeight = 841 * microsPerUnit;
 
 class DxfSink;
 
-void writeHeaderSection(DxfSink& sink, std::uint64_t handleSeed);
-void writeTablesSection(DxfSink& sink);
+// A sheet of `scale` times the A0 sheet. A CAD-style drawing's HEADER holds
+// the drawing's settings too, some sixty variables in all, and its TABLES
+// the view port, view, UCS, application and dimension style tables.
+void writeHeaderSection(DxfSink& sink, std::uint64_t handleSeed,
+                        std::int64_t scale = 1, bool cadStyle = false);
+void writeTablesSection(DxfSink& sink, std::int64_t scale = 1,
+                        bool cadStyle = false);
+// The settings and tables of a CAD-style drawing (cad_frame.cpp).
+void writeDrawingSettings(DxfSink& sink);
+void writeDrawingTables(DxfSink& sink, std::int64_t width, std::int64_t height);
 void writeBlocksSection(DxfSink& sink);
 
 void beginEntitiesSection(DxfSink& sink);

@@ -29,11 +29,14 @@ constexpr std::string_view texts[] = {
 
 }  // namespace
 
-EntityMix::EntityMix(DxfSink& sink, RandomSource& random, bool dense)
-    : sink_(sink), random_(random), dense_(dense) {}
+EntityMix::EntityMix(DxfSink& sink, RandomSource& random, MixKind kind)
+    : sink_(sink),
+      random_(random),
+      kind_(kind),
+      scale_(kind.cad ? cadScale : 1) {}
 
 void EntityMix::writeOne() {
-  const std::int64_t draw = random_.between(0, dense_ ? 89 : 99);
+  const std::int64_t draw = random_.between(0, kind_.dense ? 89 : 99);
   if (draw < 45) {
     writeLine();
   } else if (draw < 60) {
@@ -65,7 +68,7 @@ void EntityMix::writeArc() {
   // Each draw is its own statement: the order in which function arguments
   // are evaluated is unspecified, and the drawing must not depend on it.
   const Point centre = pointOnSheet();
-  const std::int64_t radius = random_.between(mm / 2, 80 * mm);
+  const std::int64_t radius = random_.between(mm / 2, 80 * mm) * scale_;
   const std::int64_t startAngle = random_.between(0, fullTurn - 1);
   const std::int64_t sweep = random_.between(5 * mm, 355 * mm);
   writeArcEntity(sink_, style, centre, radius, startAngle,
@@ -77,7 +80,7 @@ void EntityMix::writeCircle() {
   const bool isHole = random_.percentChance(70);
   const std::int64_t radius =
       isHole ? random_.pick(std::span<const std::int64_t>(holeRadii))
-             : random_.between(mm / 2, 120 * mm);
+             : random_.between(mm / 2, 120 * mm) * scale_;
   const EntityStyle style = pickStyle(isHole ? holes : outline);
   writeCircleEntity(sink_, style, pointOnSheet(), radius);
   ++counts_.circles;
@@ -134,14 +137,14 @@ EntityStyle EntityMix::pickStyle(int layerIndex) {
 
 Point EntityMix::pointOnSheet() {
   constexpr std::int64_t margin = 15 * mm;
-  return {random_.between(margin, sheetWidth - margin),
-          random_.between(margin, sheetHeight - margin)};
+  return {random_.between(margin, sheetWidth * scale_ - margin),
+          random_.between(margin, sheetHeight * scale_ - margin)};
 }
 
 // The next point of an outline: mostly along an axis, as in machine parts,
 // and turned back where it would leave the sheet.
 Point EntityMix::stepFrom(Point from) {
-  const std::int64_t length = random_.between(mm / 2, 120 * mm);
+  const std::int64_t length = random_.between(mm / 2, 120 * mm) * scale_;
   const std::int64_t kind = random_.between(0, 9);
   std::int64_t dx = kind < 3   ? length
                     : kind < 6 ? 0
@@ -153,10 +156,10 @@ Point EntityMix::stepFrom(Point from) {
     dx = -dx;
     dy = -dy;
   }
-  if (from.x + dx < 0 || from.x + dx > sheetWidth) {
+  if (from.x + dx < 0 || from.x + dx > sheetWidth * scale_) {
     dx = -dx;
   }
-  if (from.y + dy < 0 || from.y + dy > sheetHeight) {
+  if (from.y + dy < 0 || from.y + dy > sheetHeight * scale_) {
     dy = -dy;
   }
   return {from.x + dx, from.y + dy};

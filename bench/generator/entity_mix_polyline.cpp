@@ -20,8 +20,8 @@ constexpr std::int64_t bulges[] = {131'652, 198'912,   267'949,
 void EntityMix::writePolyline() {
   const EntityStyle style =
       pickStyle(random_.percentChance(85) ? outline : hidden);
-  const bool closed = random_.percentChance(35);
-  const bool withArcs = random_.percentChance(40);
+  const bool closed = random_.percentChance(kind_.cad ? 40 : 35);
+  const bool withArcs = random_.percentChance(kind_.cad ? 33 : 40);
   beginEntity(sink_, "POLYLINE", style);
   sink_.integer(66, 1);
   sink_.point(10, 0, 0);

@@ -1,11 +1,12 @@
 // generate_drawing: writes a large, realistic R12 ASCII drawing for
 // benchmarks, the same bytes for the same seed and size.
 //
-//   generate_drawing [--seed N] [--dense] --size BYTES OUT.dxf
+//   generate_drawing [--seed N] [--dense] [--cad] --size BYTES OUT.dxf
 //
 // BYTES may end in k, M or G (powers of 1000). The file comes out within
 // one entity (under 2 b) of the size asked for. --dense writes LINE, ARC,
-// CIRCLE and POLYLINE entities only.
+// CIRCLE and POLYLINE entities only; --cad a drawing as CAD programs write
+// it: a HEADER of some sixty variables, every table, a plant drawn 1:1.
 
 #include <cerrno>
 #include <charconv>
@@ -22,13 +23,13 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: generate_drawing [--seed N] [--dense] --size BYTES[k|M|G] "
+    "usage: generate_drawing [--seed N] [--dense] [--cad] --size BYTES[k|M|G] "
     "OUT.dxf\n";
 
 struct Options {
   std::uint64_t seed = 1;
   std::uint64_t size = 0;
-  bool dense = false;
+  MixKind kind;
   const char* outPath = nullptr;
 };
 
@@ -62,7 +63,9 @@ std::optional<Options> parseOptions(int argc, char** argv) {
     const std::string_view argument = argv[i];
     const bool hasValue = i + 1 < argc;
     if (argument == "--dense") {
-      options.dense = true;
+      options.kind.dense = true;
+    } else if (argument == "--cad") {
+      options.kind.cad = true;
     } else if ((argument == "--seed" || argument == "--size") && hasValue) {
       const auto value = parseCount(argv[++i], argument == "--size");
       if (!value) {
@@ -87,11 +90,12 @@ bool writeDrawing(std::FILE* file, const Options& options) {
   DxfSink sink(file);
   RandomSource random(options.seed);
   // No entity is shorter than 64 bytes, so this seed is above every handle.
-  writeHeaderSection(sink, 0x1000 + options.size / 64);
-  writeTablesSection(sink);
+  const std::int64_t scale = options.kind.cad ? cadScale : 1;
+  writeHeaderSection(sink, 0x1000 + options.size / 64, scale, options.kind.cad);
+  writeTablesSection(sink, scale, options.kind.cad);
   writeBlocksSection(sink);
   beginEntitiesSection(sink);
-  EntityMix entities(sink, random, options.dense);
+  EntityMix entities(sink, random, options.kind);
   while (sink.bytesWritten() + trailerBytes < options.size) {
     entities.writeOne();
   }

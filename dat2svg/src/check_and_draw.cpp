@@ -1,6 +1,7 @@
 #include "check_and_draw.h"
 
 #include "check_report.h"
+#include "companion_output/progress_line.h"
 #include "record_parser.h"
 #include "svg_writer.h"
 
@@ -36,6 +37,10 @@ void checkAndDraw(DatInput& input, const Options& options,
   checkRecords(input, options.gap, messages, findings);
   SvgWriter writer(picture, findings.summary.bounds, title,
                    {options.arrows, options.moves});
+  companion::ProgressLine::setStep("reading 4 of 4 (drawing)");
   drawRecords(input, writer, findings, options.check ? &messages : nullptr);
+  if (options.check && findings.noRecords()) {
+    messages.line({input.name(), ": no records: nothing to cut"});
+  }
   writer.finish();
 }

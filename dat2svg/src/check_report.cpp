@@ -2,13 +2,20 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
+#include "companion_output/grouped_number.h"
 #include "output/dat_format.h"
 
 namespace {
 
+// Counts with their thousands set apart, as dxfprep writes them.
+std::string grouped(std::uint64_t count) {
+  return companion::groupedNumber(static_cast<long long>(count));
+}
+
 std::string countText(std::uint64_t count, const char* one, const char* many) {
-  return std::to_string(count) + ' ' + (count == 1 ? one : many);
+  return grouped(count) + ' ' + (count == 1 ? one : many);
 }
 
 std::string pointText(Point p) {
@@ -26,12 +33,22 @@ void reportOpenEnd(Messages& messages, const std::string& where, Point at,
   messages.line({where, "open end at ", pointText(at), near, ": ", text});
 }
 
+// A sum of lengths, each of a record the picture holds: within a long
+// double on the machines that have a wider one than a double; where the two
+// are one, a sum past the largest is said to be so, never printed as inf.
+std::string sumText(long double value) {
+  if (std::isfinite(value)) {
+    return fixedText(value);
+  }
+  return "more than " + fixedText(std::numeric_limits<long double>::max());
+}
+
 void reportWrapped(Messages& messages, const std::string& name,
                    std::uint64_t count, const char* kind) {
   if (count > mostNumberedRecords) {
-    messages.line({name, ": ", std::to_string(count), " ", kind,
+    messages.line({name, ": ", grouped(count), " ", kind,
                    " records: their numbers pass ",
-                   std::to_string(mostNumberedRecords), " and wrap"});
+                   grouped(mostNumberedRecords), " and wrap"});
   }
 }
 
@@ -105,9 +122,8 @@ void reportRecord(Messages& messages, const std::string& name,
 void reportSummary(Messages& messages, const std::string& name,
                    const CheckFindings& findings, double gap, bool moves) {
   const RecordSummary& s = findings.summary;
-  messages.line({name, ": ", std::to_string(s.lines), " L, ",
-                 std::to_string(s.arcs), " A and ", std::to_string(s.circles),
-                 " C records"});
+  messages.line({name, ": ", grouped(s.lines), " L, ", grouped(s.arcs),
+                 " A and ", grouped(s.circles), " C records"});
   if (findings.badLines > 0) {
     messages.line({name, ": ", countText(findings.badLines, "line", "lines"),
                    " left out"});
@@ -117,18 +133,18 @@ void reportSummary(Messages& messages, const std::string& name,
                    fixedText(s.bounds.maxX), ", y ", fixedText(s.bounds.minY),
                    " to ", fixedText(s.bounds.maxY)});
   }
-  messages.line({name, ": length to cut ", fixedText(s.length)});
+  messages.line({name, ": length to cut ", sumText(s.length)});
   messages.line(
       {name, ": ",
        countText(findings.openEnds.ends.size(), "open end", "open ends"), ", ",
        countText(findings.openEnds.gapCount, "gap", "gaps"), " closer than ",
-       fixedText(gap), ", ", std::to_string(findings.drawnTwice.size()),
-       " drawn twice, ", std::to_string(s.zeroLength), " of zero length"});
+       fixedText(gap), ", ", grouped(findings.drawnTwice.size()),
+       " drawn twice, ", grouped(s.zeroLength), " of zero length"});
   reportWrapped(messages, name, s.lines, "L");
   reportWrapped(messages, name, s.arcs, "A");
   reportWrapped(messages, name, s.circles, "C");
   if (moves) {
     messages.line({name, ": ", countText(s.moves, "move", "moves"),
-                   " between the records, ", fixedText(s.moveLength), " long"});
+                   " between the records, ", sumText(s.moveLength), " long"});
   }
 }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -129,6 +130,11 @@ bool LineReader::refill() {
         !writeAll(copyFd_, buffer_.data() + end_, static_cast<size_t>(got))) {
       return fail("cannot keep a copy of " + std::string(name_) + " in " +
                   temporaryFolder() + ": " + reasonOf(errno));
+    }
+    if (head_.size() < headBytes) {
+      std::size_t room = headBytes - head_.size();
+      head_.append(buffer_.data() + end_,
+                   std::min(room, static_cast<std::size_t>(got)));
     }
     end_ += static_cast<std::size_t>(got);
     return true;

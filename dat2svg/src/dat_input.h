@@ -42,6 +42,13 @@ class LineReader {
   const std::string& error() const {
     return error_;
   }
+  // The first bytes of the file (up to headBytes of them), once next has
+  // been called: enough to tell a DAT file from something else before its
+  // lines are taken for records.
+  const std::string& head() const {
+    return head_;
+  }
+  static constexpr std::size_t headBytes = 512;
 
  private:
   bool refill();
@@ -57,6 +64,7 @@ class LineReader {
   bool atEnd_ = false;
   std::uint32_t lineNumber_ = 0;
   std::string error_;
+  std::string head_;
 };
 
 class DatInput {

@@ -42,23 +42,29 @@ class EndCheck {
 
   // An end is open when no other end, the record's own other end
   // included, meets it (both coordinates the same within the DAT file's
-  // resolution). Two open ends of different records closer than gap (in
-  // straight distance) make a gap. The ends taken are let go.
+  // resolution, and for an arc's end within what the converter's
+  // arithmetic may have moved it more: arcEndSlack). Two open ends of
+  // different records closer than gap (in straight distance) make a gap.
+  // The ends taken are let go.
   OpenEnds finish(double gap);
 
  private:
 #pragma pack(push, 4)
   // Packed: padding the code to eight bytes would make each end a sixth
-  // larger, and a drawing holds up to two ends per record.
+  // larger, and a drawing holds up to two ends per record. The slack is
+  // rounded up to a float: a bound needs no more digits.
   struct End {
     static constexpr unsigned dims = 2;
     double c[dims];
     EndCode code;
+    float slack;
   };
 #pragma pack(pop)
 
+  void meetWithSlack();
   void findGaps(double gap, OpenEnds& found);
 
   std::vector<End> ends_;
   std::optional<Point> lastEnd_;  // of the record taken last
+  float lastSlack_ = 0;
 };

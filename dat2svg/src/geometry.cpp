@@ -53,18 +53,31 @@ void includeArc(Bounds& bounds, const ArcShape& arc) {
 
 }  // namespace
 
-bool sameCoordinate(double a, double b) {
+namespace {
+
+bool sameCoordinateWithin(double a, double b, double more) {
   // Past 10^10 a double holds fewer than five decimals, and the slack
   // stops growing: two values are never the same further apart than
   // twice the resolution.
   double slack =
       std::min(datResolution, 4 * std::numeric_limits<double>::epsilon() *
                                   std::max(std::fabs(a), std::fabs(b)));
-  return std::fabs(a - b) <= datResolution + slack;
+  return std::fabs(a - b) <= datResolution + slack + more;
+}
+
+}  // namespace
+
+bool sameCoordinate(double a, double b) {
+  return sameCoordinateWithin(a, b, 0);
 }
 
 bool meets(Point a, Point b) {
   return sameCoordinate(a.x, b.x) && sameCoordinate(a.y, b.y);
+}
+
+bool meetsWithin(Point a, Point b, double slack) {
+  return sameCoordinateWithin(a.x, b.x, slack) &&
+         sameCoordinateWithin(a.y, b.y, slack);
 }
 
 void Bounds::include(Point p) {
@@ -165,14 +178,20 @@ Point endOf(const Shape& shape) {
   return startOf(shape);
 }
 
-double lengthOf(const Shape& shape) {
+long double distanceOf(Point a, Point b) {
+  auto wide = [](double value) { return static_cast<long double>(value); };
+  return std::hypot(wide(b.x) - wide(a.x), wide(b.y) - wide(a.y));
+}
+
+long double lengthOf(const Shape& shape) {
+  auto wide = [](double value) { return static_cast<long double>(value); };
   if (const auto* line = std::get_if<LineShape>(&shape)) {
-    return std::hypot(line->end.x - line->start.x, line->end.y - line->start.y);
+    return distanceOf(line->start, line->end);
   }
   if (const auto* arc = std::get_if<ArcShape>(&shape)) {
-    return arcRadius(*arc) * arcSweep(*arc);
+    return wide(arcRadius(*arc)) * wide(arcSweep(*arc));
   }
-  return fullTurn * std::fabs(std::get<CircleShape>(shape).radius);
+  return wide(fullTurn) * wide(std::fabs(std::get<CircleShape>(shape).radius));
 }
 
 Point startDirection(const ArcShape& arc) {

@@ -15,6 +15,9 @@ constexpr double sameReach = 2 * datResolution;
 
 // Both coordinates the same within the resolution.
 bool meets(Point a, Point b);
+// The same with slack more on each coordinate: what the converter's
+// arithmetic may have moved the two ends (arcEndSlack).
+bool meetsWithin(Point a, Point b, double slack);
 
 // The cell of a value, so that the same values are found without
 // comparing every two: two values in one cell are always the same (below
@@ -71,8 +74,12 @@ Point startOf(const Shape& shape);
 Point endOf(const Shape& shape);
 
 // The length of the path the record cuts: an arc's radius times its sweep,
-// a circle's whole circumference.
-double lengthOf(const Shape& shape);
+// a circle's whole circumference. In long double: a record the picture
+// holds may be longer than the largest double (a circle of radius 8e307).
+long double lengthOf(const Shape& shape);
+
+// The distance between two points, in long double for the same reason.
+long double distanceOf(Point a, Point b);
 
 // The unit vector along the arc at its start, the way it runs.
 Point startDirection(const ArcShape& arc);

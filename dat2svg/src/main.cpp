@@ -9,6 +9,7 @@
 #include "check_and_draw.h"
 #include "check_report.h"
 #include "companion_output/output_file.h"
+#include "companion_output/progress_line.h"
 #include "dat_input.h"
 #include "exit_status.h"
 #include "messages.h"
@@ -43,8 +44,12 @@ int draw(const Options& options) {
     input.open(options.input);
     companion::OutputFile output(options.output,
                                  companion::identityOf(input.descriptor()));
+    companion::ProgressLine progress("dat2svg: " + input.name(),
+                                     input.descriptor(), output.descriptor());
     checkAndDraw(input, options, titleOf(options, input), output.stream(),
                  messages, findings);
+    // The timer stops before the picture is made durable and renamed.
+    progress.stop();
     output.commit();
   } catch (const ReadError& error) {
     messages.line({error.what()});

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "companion_output/progress_line.h"
+
 namespace {
 
 constexpr std::size_t pieceBytes = 1 << 16;
@@ -24,7 +26,12 @@ void Messages::line(std::initializer_list<std::string_view> pieces) {
 }
 
 void Messages::flush() {
-  // Nothing is left to tell if standard error itself fails.
+  if (pending_.empty()) {
+    return;
+  }
+  // Not into the progress line. Nothing is left to tell if standard error
+  // itself fails.
+  companion::ProgressLineHeld held;
   std::fwrite(pending_.data(), 1, pending_.size(), out_);
   std::fflush(out_);
   pending_.clear();

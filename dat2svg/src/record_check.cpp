@@ -1,5 +1,7 @@
 #include "record_check.h"
 
+#include "companion_output/progress_line.h"
+#include "foreign_input.h"
 #include "output/dat_format.h"
 #include "record_parser.h"
 #include "svg_writer.h"
@@ -15,16 +17,31 @@ struct KindCounts {
 // As many records of each kind as there can be, from the first letter of
 // each line alone: room for them is made before they are read, so that
 // it never has to grow (and be held twice while it moves).
+//
+// A file that is no DAT file (a DXF drawing given by mistake) is refused
+// on its first lines: its millions of lines are not records to report.
+void refuseForeign(const DatInput& input, const LineReader& reader) {
+  if (std::optional<std::string> reason = foreignInput(reader.head())) {
+    throw ReadError(input.name() + ": not a DAT file: " + *reason);
+  }
+}
+
 void countKinds(DatInput& input, KindCounts& counts) {
   LineReader reader = input.read();
   std::string_view line;
   while (reader.next(line)) {
+    if (reader.lineNumber() == 2) {
+      refuseForeign(input, reader);
+    }
     if (line.empty()) {
       continue;
     }
     counts.lines += line.front() == lineRecordKind;
     counts.arcs += line.front() == arcRecordKind;
     counts.circles += line.front() == circleRecordKind;
+  }
+  if (reader.lineNumber() < 2) {
+    refuseForeign(input, reader);
   }
   input.finishReading(reader);
 }
@@ -83,8 +100,12 @@ void checkDoubles(DatInput& input, const KindCounts& counts,
 
 }  // namespace
 
+bool CheckFindings::noRecords() const {
+  return summary.lines == 0 && summary.arcs == 0 && summary.circles == 0;
+}
+
 bool CheckFindings::anyFound() const {
-  return !openEnds.ends.empty() || !drawnTwice.empty() ||
+  return noRecords() || !openEnds.ends.empty() || !drawnTwice.empty() ||
          summary.zeroLength > 0 || summary.lines > mostNumberedRecords ||
          summary.arcs > mostNumberedRecords ||
          summary.circles > mostNumberedRecords;
@@ -93,7 +114,10 @@ bool CheckFindings::anyFound() const {
 void checkRecords(DatInput& input, double gap, Messages& messages,
                   CheckFindings& findings) {
   KindCounts counts;
+  companion::ProgressLine::setStep("reading 1 of 4 (counting)");
   countKinds(input, counts);
+  companion::ProgressLine::setStep("reading 2 of 4 (ends)");
   checkEnds(input, counts, gap, messages, findings);
+  companion::ProgressLine::setStep("reading 3 of 4 (doubles)");
   checkDoubles(input, counts, findings);
 }

@@ -18,6 +18,8 @@ struct CheckFindings {
   OpenEnds openEnds;
   std::vector<DrawnTwice> drawnTwice;
 
+  // A file without records has nothing to cut: a finding of its own.
+  bool noRecords() const;
   // Whether anything the machine should not get was found.
   bool anyFound() const;
 };

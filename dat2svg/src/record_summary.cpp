@@ -29,12 +29,11 @@ void RecordSummary::add(const Shape& shape) {
     ++zeroLength;
   }
   includeShape(bounds, shape);
-  length += static_cast<long double>(lengthOf(shape));
+  length += lengthOf(shape);
   Point start = startOf(shape);
   if (lastEnd_ && !meets(*lastEnd_, start)) {
     ++moves;
-    moveLength += static_cast<long double>(
-        std::hypot(start.x - lastEnd_->x, start.y - lastEnd_->y));
+    moveLength += distanceOf(*lastEnd_, start);
   }
   lastEnd_ = endOf(shape);
 }

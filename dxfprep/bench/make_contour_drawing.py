@@ -5,7 +5,12 @@ holes, a slot of lines and arcs, and an open bend line of two segments),
 every entity in a random place in the file and every line drawn either
 way round, as a drawing put together from many sources looks.
 
-Usage: make_contour_drawing.py CONTOURS OUTPUT.dxf   (CONTOURS / 5 parts)
+With --nested it writes CONTOURS closed squares one inside another
+instead (about one centre, half sides 1, 2, 3, ...), drawn in random
+order: the deepest nesting, whose work grows with the square of the depth.
+
+Usage: make_contour_drawing.py [--nested] CONTOURS OUTPUT.dxf
+  (CONTOURS / 5 parts)
 """
 import math
 import random
@@ -57,14 +62,28 @@ def part(rng, x, y):
     return entities
 
 
+def square(half):
+    corners = ((-half, -half), (half, -half), (half, half), (-half, half))
+    vertices = ()
+    for x, y in corners:
+        vertices += ((0, "VERTEX"), (8, "0"), (10, x), (20, y))
+    return ((0, "POLYLINE"), (8, "0"), (66, 1), (70, 1)) + vertices + (
+        (0, "SEQEND"),)
+
+
 def main():
-    contours, path = int(sys.argv[1]), sys.argv[2]
+    arguments = sys.argv[1:]
+    nested = arguments[:1] == ["--nested"]
+    contours, path = int(arguments[nested]), arguments[nested + 1]
     rng = random.Random(7)
-    parts = max(1, contours // 5)
-    per_row = math.ceil(math.sqrt(parts))
     entities = []
-    for k in range(parts):
-        entities += part(rng, 30 * (k % per_row), 25 * (k // per_row))
+    if nested:
+        entities = [square(k) for k in range(1, contours + 1)]
+    else:
+        parts = max(1, contours // 5)
+        per_row = math.ceil(math.sqrt(parts))
+        for k in range(parts):
+            entities += part(rng, 30 * (k % per_row), 25 * (k // per_row))
     rng.shuffle(entities)
     with open(path, "w") as out:
         groups(out, (0, "SECTION"), (2, "ENTITIES"))

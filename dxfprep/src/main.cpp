@@ -40,12 +40,18 @@ int statusOf(const dxfprep::DrawingOutcome& outcome) {
   return exitFileError;
 }
 
-// `place` is empty, or the drawing's place among several: "2/5 ".
+// `place` is empty, or the drawing's place among several: "2/5 ". Every
+// warning names its drawing, a single one too: in a loop over drawings
+// the name is all that tells them apart.
 void printWarnings(const dxfprep::DrawingOutcome& outcome,
                    const std::string& place, const std::string& input) {
   for (const std::string& warning : outcome.warnings) {
     std::cerr << program << ": " << place << dxfprep::inputDisplayName(input)
               << ": warning: " << warning << '\n';
+  }
+  if (outcome.nothingToConvert) {
+    std::cerr << program << ": " << place << dxfprep::inputDisplayName(input)
+              << ": " << dxfprep::nothingToConvert << '\n';
   }
 }
 
@@ -59,9 +65,6 @@ int runOne(const dxfprep::CommandLine& commandLine) {
     return statusOf(outcome);
   }
   printWarnings(outcome, "", commandLine.inputs.front());
-  if (outcome.nothingToConvert) {
-    std::cerr << program << ": " << dxfprep::nothingToConvert << '\n';
-  }
   return statusOf(outcome);
 }
 
@@ -141,21 +144,20 @@ int runBatch(const dxfprep::CommandLine& commandLine) {
         break;
     }
     printWarnings(outcome, place, inputs[i]);
-    if (outcome.nothingToConvert) {
-      std::cerr << program << ": " << place << inputs[i] << ": "
-                << dxfprep::nothingToConvert << '\n';
-    }
   }
   if (!commandLine.quiet) {
     std::cerr << program << ": "
               << dxfprep::countOf(static_cast<long long>(inputs.size()),
                                   "drawing", "drawings")
-              << ": " << written << " written, " << failed << " failed";
+              << ": " << dxfprep::groupedNumber(written) << " written, "
+              << dxfprep::groupedNumber(failed) << " failed";
     if (refused) {
-      std::cerr << ", " << refused << " not written (nothing to convert)";
+      std::cerr << ", " << dxfprep::groupedNumber(refused)
+                << " not written (nothing to convert)";
     }
     if (unitsRefused) {
-      std::cerr << ", " << unitsRefused << " not written (units not said)";
+      std::cerr << ", " << dxfprep::groupedNumber(unitsRefused)
+                << " not written (units not said)";
     }
     std::cerr << '\n';
   }

@@ -121,6 +121,15 @@ TEST(RecordFields, RealFieldEqualsStandardConversion) {
     expectSame(std::nextafter(value, 0.0));
     expectSame(std::nextafter(value, 1e300));
   }
+  // Every integer part that a field of 11 characters holds, and the next
+  // ones, with fractions that round down, up and over into the next whole.
+  for (int whole = 0; whole < 120000; ++whole) {
+    for (double fraction :
+         {0.0, 0.000004, 0.123455, 0.99999, 0.999995, 0.9999951}) {
+      expectSame(whole + fraction);
+      expectSame(-(whole + fraction));
+    }
+  }
   for (double value = 9.9e12; value < 1.01e13; value += 1234567.890625) {
     expectSame(value);
   }

@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "arc_end_slack.h"
 #include "geometry.h"
 
 namespace {
@@ -116,6 +117,32 @@ const EndCase endCases[] = {
      {startOfLine(1), endOfLine(1)},
      {},
      0},
+    // A full turn of radius 1000 made by the converter from 0 and 360
+    // degrees ends at (1000, -0.00011): its pi moves the end by
+    // 1000 2 pi 1.7058e-8 = 0.000107, which with the resolution lets an
+    // end meet up to 0.000117 away.
+    {"an arc's end meets within the converter's error",
+     {ArcShape{{0, 0}, {0, 1000}, {1000, -0.00011}, Turn::counterClockwise},
+      line(1000, 0, 2000, 0)},
+     0.01,
+     {startOfLine(1), endOfLine(2)},
+     {},
+     0},
+    {"and not beyond it",
+     {ArcShape{{0, 0}, {0, 1000}, {1000, -0.00011}, Turn::counterClockwise},
+      line(1000, 0.00001, 2000, 0)},
+     0.01,
+     {startOfLine(1), endOfLine(1), startOfLine(2), endOfLine(2)},
+     {{endOfLine(1), startOfLine(2), 0.00012},
+      {startOfLine(2), endOfLine(1), 0.00012}},
+     1},
+    {"an arc's end meets where two lines met already",
+     {line(0, 0, 1000, 0), line(1000, 0, 1000, 5),
+      ArcShape{{0, 0}, {0, 1000}, {1000, -0.00011}, Turn::counterClockwise}},
+     0.01,
+     {startOfLine(1), endOfLine(2), startOfLine(3)},
+     {},
+     0},
     {"an end that meets where two records join",
      {line(0, 0, 1, 0), line(1, 0, 2, 0), line(5, 5, 1, 0)},
      0.01,
@@ -142,7 +169,22 @@ TEST(EndCheck, SmallDrawings) {
 struct PlainEnd {
   Point at;
   EndCode code;
+  double slack;
 };
+
+// The slack of an arc's end, rounded up to a float as the check keeps it.
+double plainSlack(const Shape& shape, Point end) {
+  const auto* arc = std::get_if<ArcShape>(&shape);
+  if (!arc) {
+    return 0;
+  }
+  double slack = arcEndSlack(arc->centre, end, arcRadius(*arc));
+  auto rounded = static_cast<float>(slack);
+  if (static_cast<double>(rounded) < slack) {
+    rounded = std::nextafter(rounded, HUGE_VALF);
+  }
+  return static_cast<double>(rounded);
+}
 
 // Every end against every other: the open ends, and for each the nearest
 // open end of another record closer than the gap.
@@ -151,15 +193,19 @@ OpenEnds plainCheck(const Shapes& shapes, double gap) {
   for (std::size_t i = 0; i < shapes.size(); ++i) {
     if (!std::holds_alternative<CircleShape>(shapes[i])) {
       auto n = static_cast<std::uint32_t>(i + 1);
-      ends.push_back({startOf(shapes[i]), endCodeOf(n, false)});
-      ends.push_back({endOf(shapes[i]), endCodeOf(n, true)});
+      Point start = startOf(shapes[i]);
+      Point end = endOf(shapes[i]);
+      ends.push_back(
+          {start, endCodeOf(n, false), plainSlack(shapes[i], start)});
+      ends.push_back({end, endCodeOf(n, true), plainSlack(shapes[i], end)});
     }
   }
   std::vector<PlainEnd> open;
   for (const PlainEnd& p : ends) {
     bool met = false;
     for (const PlainEnd& q : ends) {
-      met = met || (q.code != p.code && meets(p.at, q.at));
+      met = met ||
+            (q.code != p.code && meetsWithin(p.at, q.at, p.slack + q.slack));
     }
     if (!met) {
       open.push_back(p);
@@ -194,15 +240,16 @@ OpenEnds plainCheck(const Shapes& shapes, double gap) {
 }
 
 // Ends on a coarse grid, so that many meet, nudged by up to two units of
-// the last decimal so that many nearly do; chains, circles and arcs among
-// them.
-Shapes randomDrawing(std::mt19937& random, int records) {
+// the last decimal (or of nudgeUnit) so that many nearly do; chains,
+// circles and arcs about centre among them.
+Shapes randomDrawing(std::mt19937& random, int records, Point centre = {0, 0},
+                     double nudgeUnit = 1e-5) {
   std::uniform_int_distribution<int> cell(0, 12);
   std::uniform_int_distribution<int> nudge(-2, 2);
   std::uniform_int_distribution<int> kind(0, 9);
   auto point = [&] {
-    return Point{cell(random) * 0.004 + nudge(random) * 1e-5,
-                 cell(random) * 0.004 + nudge(random) * 1e-5};
+    return Point{cell(random) * 0.004 + nudge(random) * nudgeUnit,
+                 cell(random) * 0.004 + nudge(random) * nudgeUnit};
   };
   Shapes shapes;
   Point last = point();
@@ -213,7 +260,7 @@ Shapes randomDrawing(std::mt19937& random, int records) {
     if (k == 9) {
       shapes.push_back(CircleShape{start, 0.01});
     } else if (k == 8) {
-      shapes.push_back(ArcShape{{0, 0}, start, end, Turn::clockwise});
+      shapes.push_back(ArcShape{centre, start, end, Turn::clockwise});
     } else {
       shapes.push_back(LineShape{start, end});
     }
@@ -242,6 +289,21 @@ TEST(EndCheck, SameAsEveryEndAgainstEveryOther) {
     SCOPED_TRACE(round);
     Shapes shapes = randomDrawing(random, 300);
     for (double gap : {0.0, 0.003, 0.01}) {
+      expectAsPlain(shapes, gap);
+    }
+  }
+}
+
+// Arcs of large radius, whose ends the converter's pi may have moved by
+// some units of the last decimal: their slack meets ends that the
+// resolution does not, and ends near the edge of it.
+TEST(EndCheck, ArcEndsWithSlackSameAsEveryEndAgainstEveryOther) {
+  std::mt19937 random(23);
+  const Point centres[] = {{-3000, 0}, {0, -900}, {-700, 700}};
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE(round);
+    Shapes shapes = randomDrawing(random, 300, centres[round % 3], 4e-5);
+    for (double gap : {0.0, 0.01}) {
       expectAsPlain(shapes, gap);
     }
   }

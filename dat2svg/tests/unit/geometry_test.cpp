@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
+#include <limits>
 #include <numbers>
 #include <ostream>
 #include <string>
@@ -171,8 +173,29 @@ TEST(Geometry, WhereARecordStartsAndEndsAndItsLength) {
     EXPECT_EQ(startOf(c.shape).y, c.start.y);
     EXPECT_EQ(endOf(c.shape).x, c.end.x);
     EXPECT_EQ(endOf(c.shape).y, c.end.y);
-    EXPECT_DOUBLE_EQ(lengthOf(c.shape), c.length);
+    EXPECT_DOUBLE_EQ(static_cast<double>(lengthOf(c.shape)), c.length);
   }
+}
+
+// A record the picture holds can be longer than the largest double: its
+// length is still a number (a long double wider than a double here).
+TEST(Geometry, LengthsBeyondTheLargestDouble) {
+  if (std::numeric_limits<long double>::max_exponent <=
+      std::numeric_limits<double>::max_exponent) {
+    GTEST_SKIP() << "long double is a double here";
+  }
+  // 2 pi 8e307, and a half turn of radius 8e307 (pi 8e307).
+  EXPECT_NEAR(
+      static_cast<double>(lengthOf(CircleShape{{0, 0}, 8e307}) / 1e308L),
+      5.0265482457436691, 1e-15);
+  EXPECT_NEAR(
+      static_cast<double>(
+          lengthOf(ArcShape{{0, 0}, {8e307, 0}, {-8e307, 0}, ccw}) / 1e308L),
+      2.5132741228718346, 1e-15);
+  // From (-8e307, -7e307) to (8e307, 8e307): sqrt(1.6^2 + 1.5^2) e308.
+  EXPECT_NEAR(static_cast<double>(distanceOf({-8e307, -7e307}, {8e307, 8e307}) /
+                                  1e308L),
+              std::sqrt(4.81), 1e-15);
 }
 
 // Far out the products of the differences pass the largest double: the

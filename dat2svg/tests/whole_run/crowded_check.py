@@ -29,12 +29,17 @@ def copies(kind, fields):
     return [b"%c%3d=%s" % (kind, number(i), fields) for i in range(COPIES)]
 
 
+def grouped(count):
+    return f"{count:,}".encode()
+
+
 def wrap(count, kind):
-    return b"dat2svg: input.dat: %d %s records: their numbers pass 32767 and wrap\n" % (count, kind)
+    return b"dat2svg: input.dat: %s %s records: their numbers pass 32,767 and wrap\n" % (grouped(count), kind)
 
 
 def summary(counts, extents, length, found, wrapped):
-    return (b"dat2svg: input.dat: %d L, %d A and %d C records\n" % counts +
+    return (b"dat2svg: input.dat: %s L, %s A and %s C records\n" %
+            tuple(grouped(c) for c in counts) +
             b"dat2svg: input.dat: extents %s\n" % extents +
             (b"dat2svg: input.dat: length to cut %s\n" % length
              if length is not None else b"") +
@@ -54,7 +59,7 @@ def twice(records, zero_length=False):
     return b"".join(lines)
 
 
-ALL_TWICE = b"0 open ends, 0 gaps closer than 0.01000, 199999 drawn twice, 0 of zero length"
+ALL_TWICE = b"0 open ends, 0 gaps closer than 0.01000, 199,999 drawn twice, 0 of zero length"
 
 # A line of length 5, a quarter of a circle of radius 2 (pi long), a
 # circle of radius 2 (4 pi), lengths summed 200000 times.
@@ -94,8 +99,8 @@ CASES = [
     ("records of no length at one point", POINTS, twice(POINTS, True),
      summary((COPIES, 0, 0), b"x 5.00000 to 5.00000, y 5.00000 to 5.00000",
              b"0.00000",
-             b"0 open ends, 0 gaps closer than 0.01000, 199999 drawn twice, "
-             b"200000 of zero length", wrap(COPIES, b"L"))),
+             b"0 open ends, 0 gaps closer than 0.01000, 199,999 drawn twice, "
+             b"200,000 of zero length", wrap(COPIES, b"L"))),
     ("ends in two crowds", CROWDS, twice(CROWDS), summary(
         (COPIES, 0, 0), b"x 0.00000 to 0.00002, y 0.00000 to 0.00000",
         b"3.00000", ALL_TWICE, wrap(COPIES, b"L"))),
@@ -151,7 +156,7 @@ def main():
         failures += report("open ends packed in pairs", done, summary(
             (len(pairs), 0, 0),
             b"x 0.00000 to 1399.00000, y 0.00000 to 1399.00000", None,
-            b"320000 open ends, 80000 gaps closer than 0.01000, 0 drawn twice, "
+            b"320,000 open ends, 80,000 gaps closer than 0.01000, 0 drawn twice, "
             b"0 of zero length", wrap(len(pairs), b"L")), 0, 0)
     print("%d differences" % failures)
     return 1 if failures else 0

@@ -113,6 +113,9 @@ def check(dat2svg, work, rng, kinds):
         if os.path.exists(svg_path):
             problems.append("a picture was written")
     elif done.returncode in (0, 4):
+        if re.search(rb"inf|nan", done.stderr, re.IGNORECASE):
+            problems.append("a number that is not finite in the summary: %r"
+                            % done.stderr[-300:])
         if "A" not in kinds and first_too_large(records) is not None:
             problems.append("drawn, but line %d is too large" %
                             first_too_large(records))
@@ -130,12 +133,42 @@ def check(dat2svg, work, rng, kinds):
     return len(problems)
 
 
+# Records the picture holds whose lengths add up past the largest double
+# (1.8e308): the summary says the sums as numbers. The length to cut is
+# 1e307 twice and 2 pi 8e307 (5.026548e308): 5.226548e308; the moves run
+# from (-8e307, -7e307) to (8e307, 8e307), sqrt(1.6^2 + 1.5^2) e308 =
+# 2.193171e308, and from (8e307, 7e307) to the circle's start (8e307, 0),
+# 7e307: 2.893171e308.
+LONG_RECORDS = (b"L  1=-8e307,-8e307,-8e307,-7e307\r\n"
+                b"L  2=8e307,8e307,8e307,7e307\r\n"
+                b"C  1=0,0,8e307\r\n")
+LONG_SUMS = [b"dat2svg: input.dat: length to cut 5.22655e+308",
+             b"dat2svg: input.dat: 2 moves between the records, "
+             b"2.89317e+308 long"]
+
+
+def check_long_sums(dat2svg, work):
+    with open(os.path.join(work, "input.dat"), "wb") as f:
+        f.write(LONG_RECORDS)
+    done = subprocess.run(
+        [dat2svg, "--moves", "--check", "input.dat", "out.svg"],
+        cwd=work, capture_output=True, timeout=60)
+    lines = done.stderr.splitlines()
+    missing = [line for line in LONG_SUMS if line not in lines]
+    if done.returncode != 4 or missing:
+        print("lengths past the largest double: status %d, without %r:\n%s"
+              % (done.returncode, missing, done.stderr.decode()))
+        return 1
+    return 0
+
+
 def main():
     dat2svg = os.path.abspath(sys.argv[1])
     rng = random.Random(43)
     failures = 0
     runs = 0
     with tempfile.TemporaryDirectory() as work:
+        failures += check_long_sums(dat2svg, work)
         for kinds in (["L"], ["C"], ["A"], ["L", "L"], ["L", "C", "L"],
                       ["A", "L"], ["C", "A", "C"], ["A", "A", "A"]):
             for _ in range(60):

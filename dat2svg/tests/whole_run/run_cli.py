@@ -99,8 +99,7 @@ def cases(version, work):
          b"dat2svg: too-long.dat:1: a line longer than 65536 bytes: "
          b"not a DAT file\n"),
         ("zeros through a link", ["zeros.dat", "out.svg"], None, 2, b"",
-         b"dat2svg: zeros.dat:1: a line longer than 65536 bytes: "
-         b"not a DAT file\n"),
+         b"dat2svg: zeros.dat: not a DAT file: it holds binary data\n"),
     ]
 
 

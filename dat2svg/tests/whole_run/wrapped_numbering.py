@@ -13,11 +13,11 @@ import sys
 import tempfile
 
 EXPECTED = (
-    b"dat2svg: input.dat: 32769 L, 0 A and 0 C records\n"
+    b"dat2svg: input.dat: 32,769 L, 0 A and 0 C records\n"
     b"dat2svg: input.dat: extents x 0.00000 to 32768.00000, y 0.00000 to 0.00000\n"
     b"dat2svg: input.dat: length to cut 65536.00000\n"
     b"dat2svg: input.dat: 0 open ends, 0 gaps closer than 0.01000, 0 drawn twice, 0 of zero length\n"
-    b"dat2svg: input.dat: 32769 L records: their numbers pass 32767 and wrap\n")
+    b"dat2svg: input.dat: 32,769 L records: their numbers pass 32,767 and wrap\n")
 
 
 def main():

@@ -22,7 +22,9 @@ CosSin cosSinDegrees(double degrees) {
   if (turn == 270) {
     return {0, -1};
   }
-  double radians = radiansOf(degrees);
+  // A far-out angle within a turn first (exactly): its radians would have
+  // lost the turn in the coarse doubles there.
+  double radians = radiansOf(withinTurnDegrees(degrees));
   return {std::cos(radians), std::sin(radians)};
 }
 
@@ -67,6 +69,17 @@ bool isFullTurn(double start, double end) {
 
 double withinTurnDegrees(double degrees) {
   return std::fabs(degrees) < 360 ? degrees : std::fmod(degrees, 360.0);
+}
+
+double nearestTurnDegrees(double degrees) {
+  double within = withinTurnDegrees(degrees);
+  if (within > 180) {
+    return within - 360;
+  }
+  if (within < -180) {
+    return within + 360;
+  }
+  return within;
 }
 
 ParameterRange forwardRange(double t0, double t1) {

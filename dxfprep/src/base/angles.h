@@ -38,6 +38,12 @@ bool isFullTurn(double start, double end);
 // fmod, exactly: the same angle); one within a turn is kept as it is.
 double withinTurnDegrees(double degrees);
 
+// The same angle within half a turn of zero, in [-180, 180] (exactly: by
+// fmod, then a turn added or taken away, which a double of less than two
+// turns holds exactly): where the converter's pi, whose error grows with
+// the angle, moves the point it makes least.
+double nearestTurnDegrees(double degrees);
+
 // The range of a periodic curve's parameter (radians) from t0 forwards to
 // t1, as an ellipse runs: where t1 does not lie after t0, whole turns are
 // added to it; a range of more than a turn is one turn. Where either lies

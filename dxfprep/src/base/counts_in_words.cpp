@@ -1,5 +1,7 @@
 #include "base/counts_in_words.h"
 
+#include "companion_output/grouped_number.h"
+
 namespace dxfprep {
 
 std::string countOf(long long count, const std::string& one,
@@ -8,15 +10,7 @@ std::string countOf(long long count, const std::string& one,
 }
 
 std::string groupedNumber(long long value) {
-  std::string digits = std::to_string(value < 0 ? -value : value);
-  std::string grouped;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) {
-      grouped += ',';
-    }
-    grouped += digits[i];
-  }
-  return value < 0 ? "-" + grouped : grouped;
+  return companion::groupedNumber(value);
 }
 
 }  // namespace dxfprep

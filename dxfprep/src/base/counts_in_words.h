@@ -10,7 +10,8 @@ namespace dxfprep {
 std::string countOf(long long count, const std::string& one,
                     const std::string& many);
 
-// The number with its thousands set apart: 1,431.
+// The number with its thousands set apart: 1,431 (as dat2svg writes it:
+// companion::groupedNumber).
 std::string groupedNumber(long long value);
 
 }  // namespace dxfprep

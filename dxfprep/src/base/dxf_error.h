@@ -1,6 +1,6 @@
 // dxfprep's errors, as exceptions: an unusable input, a file that fails,
-// a curve beyond its bounds; places in the input and the quoting of its
-// text in messages.
+// a curve beyond its bounds, an entity whose groups contradict each other;
+// places in the input and the quoting of its text in messages.
 #pragma once
 
 #include <stdexcept>
@@ -24,6 +24,14 @@ class FileError : public std::runtime_error {
 // A curve that cannot be approximated within its bounds; the converter of
 // the entity adds the line and the kind of entity.
 class CurveError : public DxfError {
+ public:
+  using DxfError::DxfError;
+};
+
+// An entity whose groups contradict each other, so that no one reading of
+// them can be trusted: it is left out with a warning, and the run goes on.
+// The message says what contradicts what.
+class ContradictoryGroups : public DxfError {
  public:
   using DxfError::DxfError;
 };

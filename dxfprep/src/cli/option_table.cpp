@@ -109,6 +109,25 @@ UsageProblem takePositiveNumber(double& field, const std::string& name,
   return {};
 }
 
+// The first option given of those that shape the contours, for the check
+// that --order is there too.
+void noteContourOption(ParseState& parse, const char* name) {
+  if (parse.contourOptionGiven == nullptr) {
+    parse.contourOptionGiven = name;
+  }
+}
+
+// A straight lead and an arc at the same end are refused after the
+// options are read; a lead given twice takes its last size.
+UsageProblem takeLead(ParseState& parse, const char* name,
+                      const std::string& text, double& size) {
+  if (UsageProblem problem = takePositiveNumber(size, name, text)) {
+    return problem;
+  }
+  noteContourOption(parse, name);
+  return {};
+}
+
 // Every option, in the order --help lists them.
 const Option options[] = {
     {"What is drawn", nullptr, "--all-layers", nullptr, OptionValue::none,
@@ -205,6 +224,14 @@ const Option options[] = {
      [](ParseState& parse, const std::optional<std::string>& value) {
        return takeColours(parse.commandLine.prepare.selection.excludedColours,
                           "--exclude-colors", *value);
+     }},
+    {nullptr, nullptr, "--widths", nullptr, OptionValue::none,
+     "draw a wide polyline as the two edges of the band\n"
+     "it covers (joined across an open one's ends) and a\n"
+     "donut as two circles (its centre line unless given)",
+     [](ParseState& parse, const std::optional<std::string>&) -> UsageProblem {
+       parse.commandLine.prepare.widths = true;
+       return {};
      }},
     {nullptr, nullptr, "--list-layers", nullptr, OptionValue::none,
      "write only a table of the layers: each one's\n"
@@ -342,7 +369,8 @@ const Option options[] = {
     {nullptr, nullptr, "--order", nullptr, OptionValue::refusedAfterEquals,
      "write the linework as contours (ends that meet are\n"
      "joined), each after the contours inside it, in an\n"
-     "order that keeps the moves between them short",
+     "order that keeps the moves between them short;\n"
+     "closed outlines run counter-clockwise, holes clockwise",
      [](ParseState& parse,
         const std::optional<std::string>& value) -> UsageProblem {
        if (value) {
@@ -370,6 +398,55 @@ const Option options[] = {
        parse.commandLine.order = true;
        return takePositiveNumber(parse.commandLine.ordering.kerf, "--kerf",
                                  *value);
+     }},
+    {nullptr, nullptr, "--direction", "WAY", OptionValue::required,
+     "with --order, the way closed outlines run: ccw\n"
+     "(counter-clockwise, the default) or cw; holes,\n"
+     "inside an odd number of others, run the other way",
+     [](ParseState& parse,
+        const std::optional<std::string>& value) -> UsageProblem {
+       if (*value == "ccw") {
+         parse.commandLine.ordering.outlines =
+             OutlineDirection::counterClockwise;
+       } else if (*value == "cw") {
+         parse.commandLine.ordering.outlines = OutlineDirection::clockwise;
+       } else {
+         return "--direction takes cw or ccw, not '" + *value + "'";
+       }
+       noteContourOption(parse, "--direction");
+       return {};
+     }},
+    {nullptr, nullptr, "--lead-in", "L", OptionValue::required,
+     "with --order, start each closed contour with a\n"
+     "straight line of length L from the scrap side, at\n"
+     "right angles to the contour",
+     [](ParseState& parse,
+        const std::optional<std::string>& value) -> UsageProblem {
+       return takeLead(parse, "--lead-in", *value,
+                       parse.commandLine.ordering.leads.inLength);
+     }},
+    {nullptr, nullptr, "--lead-in-arc", "R", OptionValue::required,
+     "the same with a quarter arc of radius R that meets\n"
+     "the contour along its tangent",
+     [](ParseState& parse,
+        const std::optional<std::string>& value) -> UsageProblem {
+       return takeLead(parse, "--lead-in-arc", *value,
+                       parse.commandLine.ordering.leads.inRadius);
+     }},
+    {nullptr, nullptr, "--lead-out", "L", OptionValue::required,
+     "with --order, end each closed contour with a\n"
+     "straight line of length L to the scrap side",
+     [](ParseState& parse,
+        const std::optional<std::string>& value) -> UsageProblem {
+       return takeLead(parse, "--lead-out", *value,
+                       parse.commandLine.ordering.leads.outLength);
+     }},
+    {nullptr, nullptr, "--lead-out-arc", "R", OptionValue::required,
+     "the same with a quarter arc of radius R",
+     [](ParseState& parse,
+        const std::optional<std::string>& value) -> UsageProblem {
+       return takeLead(parse, "--lead-out-arc", *value,
+                       parse.commandLine.ordering.leads.outRadius);
      }},
     {nullptr, nullptr, "--join", "D", OptionValue::required,
      "with --order, join ends up to D apart, in the\n"
@@ -401,10 +478,10 @@ const Option options[] = {
      }},
     {nullptr, nullptr, "--keep-doubles", nullptr, OptionValue::none,
      "keep what is drawn twice; by default every stretch\n"
-     "is cut once: a line, arc or circle within the join\n"
-     "distance of what was drawn before it (or of a\n"
-     "polyline) loses that stretch, and one no longer\n"
-     "than the join distance goes",
+     "is cut once: linework within the join distance of\n"
+     "what was drawn before it (polylines count as drawn\n"
+     "first) loses that stretch, and a line, arc or\n"
+     "circle no longer than the join distance goes",
      [](ParseState& parse, const std::optional<std::string>&) -> UsageProblem {
        parse.commandLine.keepDoubles = true;
        return {};

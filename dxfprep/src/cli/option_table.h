@@ -15,6 +15,9 @@ struct ParseState {
   CommandLine commandLine;
   bool joinGiven = false;
   bool orderBoundGiven = false;
+  // The first of the options that work only with --order and shape the
+  // contours: --direction and the leads.
+  const char* contourOptionGiven = nullptr;
   bool stop = false;  // --help or --version: nothing after it is read
 };
 

@@ -30,13 +30,14 @@ const char* const helpTail =
     "and left out, and why; then the drawing's units and where they come\n"
     "from ($INSUNITS, --from-units, a guess), with the factor the\n"
     "coordinates were multiplied by where --units or --scale changed\n"
-    "them; then the records the DAT file gets, and the extents of what the\n"
-    "machine gets: its size and its lower left and upper right corners,\n"
-    "arcs' bulges included (in mm or inch with --units). Where a kind's\n"
-    "records pass 32767, a warning says that their numbers wrap on the\n"
-    "machine. Where all the linework spans more than 100 times what the\n"
-    "central 98 % of its pieces do, a warning names the pieces farthest\n"
-    "out: kind, layer and line.\n"
+    "them; then the records the DAT file gets (or, of a prepared drawing,\n"
+    "dxf2dat will make), and the extents of what the machine gets: its\n"
+    "size and its lower left and upper right corners, arcs' bulges\n"
+    "included (in mm or inch with --units). Where a kind's records pass\n"
+    "32767, a warning says that their numbers wrap on the machine. Where\n"
+    "all the linework spans more than 100 times what the central 98 % of\n"
+    "its pieces do, a warning names the pieces farthest out: kind, layer\n"
+    "and line.\n"
     "\n"
     "Exit status: 0 on success, 1 on a usage error, 2 when a file cannot be\n"
     "read or written or the input is not a usable DXF drawing (with\n"
@@ -100,6 +101,17 @@ ParseResult Parser::check(std::vector<std::string> files) {
   }
   if (parse_.orderBoundGiven && !c.order) {
     return {std::nullopt, "--max-order-segments works only with --order"};
+  }
+  if (parse_.contourOptionGiven && !c.order) {
+    return {std::nullopt, std::string(parse_.contourOptionGiven) +
+                              " works only with --order"};
+  }
+  const LeadOptions& leads = c.ordering.leads;
+  if (leads.inLength > 0 && leads.inRadius > 0) {
+    return {std::nullopt, "--lead-in and --lead-in-arc cannot both be given"};
+  }
+  if (leads.outLength > 0 && leads.outRadius > 0) {
+    return {std::nullopt, "--lead-out and --lead-out-arc cannot both be given"};
   }
   if (c.action == CommandLine::Action::listLayers) {
     if (files.size() != 1 || !c.outputFolder.empty()) {

@@ -9,6 +9,7 @@
 #include "cli/exit_status.h"
 #include "cli/program_name.h"
 #include "companion_output/descriptor_buffer.h"
+#include "companion_output/progress_line.h"
 #include "doubles/drawn_once.h"
 #include "doubles/held_drawing.h"
 #include "dxf/input_file.h"
@@ -29,6 +30,12 @@ const char* const nothingToConvert =
     "chosen layers";
 
 namespace {
+
+// What the records counted are: the DAT file's where one is written, else
+// what the converter will make of the prepared drawing.
+std::string recordsWillBe(bool dat) {
+  return dat ? "the DAT file gets " : "dxf2dat will make ";
+}
 
 // The drawing's units, where they came from, and what --units and --scale
 // did to the coordinates, for the report.
@@ -94,14 +101,14 @@ void warnOfBrokenLinework(const Report& report,
 
 // The machine numbers the records of each kind in 16 bits: after 32,767
 // comes -32,768.
-void warnOfWrappingNumbers(const RecordCounts& records,
+void warnOfWrappingNumbers(const RecordCounts& records, bool dat,
                            std::vector<std::string>& warnings) {
   constexpr long long mostNumbered = mostRecordNumber;
   for (auto [count, kind] :
        {std::pair{records.lines, "L"}, std::pair{records.arcs, "A"},
         std::pair{records.circles, "C"}}) {
     if (count > mostNumbered) {
-      warnings.push_back("the DAT file gets " + groupedNumber(count) + " " +
+      warnings.push_back(recordsWillBe(dat) + groupedNumber(count) + " " +
                          kind + " records: their numbers pass " +
                          groupedNumber(mostNumbered) +
                          " and wrap on the machine (" + kind +
@@ -177,8 +184,12 @@ void run(const CommandLine& commandLine, const std::string& inputName,
   outcome.outputName = output.displayName();
   LineReader lines(input.descriptor());
   bool dat = writesDat(commandLine, outputName);
+  companion::ProgressLine progress(
+      std::string(program) + ": " + inputDisplayName(inputName),
+      input.descriptor(), output.descriptor());
   PreparedDrawing prepared = prepareAndWrite(
       commandLine, lines, dat, output.stream(), output.displayName());
+  progress.stop();
   outcome.records = prepared.records;
   outcome.warnings = prepared.warnings;
   outcome.nothingToConvert = outcome.records.total() == 0;
@@ -202,16 +213,13 @@ void run(const CommandLine& commandLine, const std::string& inputName,
     prepared.order->print(*reportOut, program);
   }
   printUnits(*reportOut, commandLine, prepared.facts);
-  std::string entities =
-      countOf(prepared.entitiesWritten, "entity", "entities");
-  if (dat) {
-    *reportOut << program << ": converted " << entities << " into "
-               << output.displayName() << '\n';
-  } else {
-    *reportOut << program << ": wrote " << entities << " to "
-               << output.displayName() << '\n';
-  }
-  *reportOut << program << ": the DAT file gets " << outcome.records.text()
+  // "converted" is one of the report's kinds: the total says "wrote", and
+  // the records are the DAT file's only where one is written.
+  *reportOut << program << ": wrote "
+             << countOf(prepared.entitiesWritten, "entity", "entities")
+             << (dat ? ", converted into " : " to ") << output.displayName()
+             << '\n';
+  *reportOut << program << ": " << recordsWillBe(dat) << outcome.records.text()
              << '\n';
   printExtents(*reportOut, commandLine, prepared.extents, prepared.offset);
 }
@@ -275,15 +283,18 @@ PreparedDrawing prepareAndWrite(const CommandLine& commandLine,
   }
   if (commandLine.order) {
     prepared.order = writeInOrder(drawing, commandLine.ordering, writer);
-    prepared.warnings.insert(prepared.warnings.end(),
-                             prepared.order->kerfWarnings.begin(),
-                             prepared.order->kerfWarnings.end());
   } else if (collected) {
     for (size_t i = 0; i < drawing.size(); ++i) {
       redraw(drawing[i], writer);
     }
   }
   writer.end();
+  prepared.warnings = prepared.report.warnings();
+  if (prepared.order) {
+    prepared.warnings.insert(prepared.warnings.end(),
+                             prepared.order->kerfWarnings.begin(),
+                             prepared.order->kerfWarnings.end());
+  }
   prepared.warnings.insert(prepared.warnings.end(),
                            prepared.facts.units.warnings.begin(),
                            prepared.facts.units.warnings.end());
@@ -291,7 +302,7 @@ PreparedDrawing prepareAndWrite(const CommandLine& commandLine,
                        prepared.warnings);
   prepared.records = writer.records();
   prepared.entitiesWritten = writer.entitiesWritten();
-  warnOfWrappingNumbers(prepared.records, prepared.warnings);
+  warnOfWrappingNumbers(prepared.records, dat, prepared.warnings);
   if (std::optional<std::string> far = survey.farLinework()) {
     prepared.warnings.push_back(std::move(*far));
   }

@@ -29,8 +29,8 @@ struct DrawingOutcome {
   std::string outputName;  // as messages name it
   bool nothingToConvert = false;
   // Warnings of the drawing, each after "NAME: warning: ", also with
-  // --quiet: units guessed or passed over, names chosen that it does not
-  // have, numbers that wrap.
+  // --quiet: entities whose groups contradict each other, units guessed or
+  // passed over, names chosen that it does not have, numbers that wrap.
   std::vector<std::string> warnings;
 };
 

@@ -28,8 +28,8 @@ MapResult convertEllipse(const Entity& entity, const Affine& placement,
 }
 
 MapResult convertSpline(const Entity& entity, const Affine& placement,
-                        PlanarMapper& mapper) {
-  BSpline spline = readSpline(entity);
+                        PlanarMapper& mapper, std::string& mended) {
+  BSpline spline = readSpline(entity, mended);
   // Affine maps and the view from above commute with B-spline evaluation:
   // placing the control points places the curve.
   std::vector<Vec2> points;
@@ -58,11 +58,12 @@ MapResult convertSpline(const Entity& entity, const Affine& placement,
   return mapper.approximation(std::move(approximation), closed);
 }
 
-MapResult convertHelix(const Entity& entity, const Affine& placement,
-                       PlanarMapper& mapper) {
-  // The helix's own groups reuse the codes of control points (10) and
-  // knots (40); they start with the subclass marker or, without one, with
-  // the version (90), which a spline has not.
+namespace {
+
+// The helix's own groups reuse the codes of control points (10) and knots
+// (40); they start with the subclass marker or, without one, with the
+// version (90), which a spline has not.
+Entity splineOfHelix(const Entity& entity) {
   Entity spline = entity;
   auto helixPart = std::find_if(
       spline.groups.begin(), spline.groups.end(), [](const Group& group) {
@@ -70,7 +71,29 @@ MapResult convertHelix(const Entity& entity, const Affine& placement,
                (group.code == 100 && group.trimmedValue() == "AcDbHelix");
       });
   spline.groups.erase(helixPart, spline.groups.end());
-  return convertSpline(spline, placement, mapper);
+  return spline;
+}
+
+}  // namespace
+
+MapResult convertHelix(const Entity& entity, const Affine& placement,
+                       PlanarMapper& mapper, std::string& mended) {
+  return convertSpline(splineOfHelix(entity), placement, mapper, mended);
+}
+
+bool leftOutAsContradictory(const Entity& entity) {
+  if (entity.name != "SPLINE" && entity.name != "HELIX") {
+    return false;
+  }
+  std::string mended;
+  try {
+    readSpline(entity.name == "HELIX" ? splineOfHelix(entity) : entity, mended);
+  } catch (const ContradictoryGroups&) {
+    return true;
+  } catch (const DxfError&) {
+    return false;  // the drawing stops there
+  }
+  return false;
 }
 
 }  // namespace dxfprep

@@ -74,14 +74,15 @@ MapResult PlanarMapper::circle(const Affine& map, Vec3 centre, double radius) {
 MapResult PlanarMapper::arc(const Affine& map, Vec3 centre, double radius,
                             double startDegrees, double endDegrees) {
   Vec2 flatCentre = flatten(map.apply(centre));
+  // Far-out angles within a turn first (exactly: the same angles), here and
+  // for every stage after: neither their difference nor their sums with a
+  // turn (of the map, of --rotate) may lose the turn in coarse doubles.
+  startDegrees = withinTurnDegrees(startDegrees);
+  endDegrees = withinTurnDegrees(endDegrees);
   if (map.identity) {
     sink_.arc(flatCentre, radius, startDegrees, endDegrees);
     return {};
   }
-  // Far-out angles within a turn first, so that neither their difference
-  // nor their sums with the turn of the map lose the turn in coarse doubles.
-  startDegrees = withinTurnDegrees(startDegrees);
-  endDegrees = withinTurnDegrees(endDegrees);
   PlaneView view = viewOf(map);
   if (!view.similar) {
     double t0 = radiansOf(startDegrees);

@@ -1,26 +1,13 @@
 #include "curves/spline.h"
 
 #include <algorithm>
+#include <string>
 
+#include "base/counts_in_words.h"
 #include "base/dxf_error.h"
 
 namespace dxfprep {
 namespace {
-
-std::vector<double> clampedUniformKnots(int degree, size_t count) {
-  std::vector<double> knots;
-  size_t inner = count - static_cast<size_t>(degree) - 1;
-  for (int i = 0; i <= degree; ++i) {
-    knots.push_back(0);
-  }
-  for (size_t i = 1; i <= inner; ++i) {
-    knots.push_back(static_cast<double>(i));
-  }
-  for (int i = 0; i <= degree; ++i) {
-    knots.push_back(static_cast<double>(inner + 1));
-  }
-  return knots;
-}
 
 struct SplineGroups {
   std::vector<double> knots, weights;
@@ -88,9 +75,79 @@ std::vector<double> BSpline::spans() const {
   return result;
 }
 
-BSpline readSpline(const Entity& entity) {
+namespace {
+
+constexpr long closedFlag = 1;
+constexpr long periodicFlag = 2;
+
+std::string countText(size_t count, const char* one, const char* many) {
+  return countOf(static_cast<long long>(count), one, many);
+}
+
+// What keeps the knots from making a curve of the control points and
+// degree; empty where they do.
+std::string knotProblem(const std::vector<double>& knots, size_t count,
+                        int degree) {
+  size_t order = static_cast<size_t>(degree) + 1;
+  if (count < order) {
+    return countText(count, "control point", "control points") +
+           " for degree " + std::to_string(degree) + ", which needs " +
+           std::to_string(order);
+  }
+  if (knots.size() != count + order) {
+    return countText(knots.size(), "knot", "knots") + " for " +
+           groupedNumber(static_cast<long long>(count)) +
+           " control points of degree " + std::to_string(degree) +
+           ", which need " +
+           groupedNumber(static_cast<long long>(count + order));
+  }
+  if (!std::is_sorted(knots.begin(), knots.end())) {
+    return "knots that decrease";
+  }
+  if (!(knots[count] > knots[static_cast<size_t>(degree)])) {
+    return "knots that leave no curve";
+  }
+  return std::string();
+}
+
+// A count the writer gives (72 knots, 73 control points, 74 fit points)
+// must be what it wrote: otherwise the file was cut or mended by hand, and
+// no reading of it can be trusted.
+void checkCount(const Entity& entity, int code, size_t given,
+                const char* what) {
+  long said = entity.integer(code, static_cast<long>(given));
+  if (said < 0 || static_cast<size_t>(said) != given) {
+    throw ContradictoryGroups("group " + std::to_string(code) + " says " +
+                              groupedNumber(said) + " " + what + "; it gives " +
+                              groupedNumber(static_cast<long long>(given)));
+  }
+}
+
+// The closed periodic curve of the control points: the first `degree` of
+// them repeated at the end, on uniform knots, so that the curve runs once
+// round the control polygon and meets itself smoothly.
+void wrapPeriodic(BSpline& spline) {
+  size_t count = spline.controlPoints.size();
+  auto wrapped = static_cast<size_t>(spline.degree);
+  for (size_t k = 0; k < wrapped; ++k) {
+    spline.controlPoints.push_back(spline.controlPoints[k % count]);
+    if (!spline.weights.empty()) {
+      spline.weights.push_back(spline.weights[k % count]);
+    }
+  }
+  spline.knots.clear();
+  for (size_t k = 0; k < count + 2 * wrapped + 1; ++k) {
+    spline.knots.push_back(static_cast<double>(k));
+  }
+}
+
+}  // namespace
+
+BSpline readSpline(const Entity& entity, std::string& mended) {
+  mended.clear();
   SplineGroups groups = collectGroups(entity);
   if (groups.controlPoints.empty()) {
+    checkCount(entity, 74, groups.fitPoints.size(), "fit points");
     return interpolateFitPoints(entity, std::move(groups.fitPoints));
   }
   long degree = entity.integer(71, 3);
@@ -99,31 +156,40 @@ BSpline readSpline(const Entity& entity) {
                      " is more than the " + std::to_string(mostSplineDegree) +
                      " a spline may have");
   }
+  if (degree < 1) {
+    throw ContradictoryGroups("a degree of " + std::to_string(degree));
+  }
   BSpline spline;
+  spline.degree = static_cast<int>(degree);
   spline.controlPoints = std::move(groups.controlPoints);
   size_t count = spline.controlPoints.size();
-  if (degree < 1 || count < static_cast<size_t>(degree) + 1) {
-    throw errorAt(entity.place, "a SPLINE of degree " + std::to_string(degree) +
-                                    " with " + std::to_string(count) +
-                                    " control points");
+  if (!groups.weights.empty() && groups.weights.size() != count) {
+    throw ContradictoryGroups(
+        countText(groups.weights.size(), "weight", "weights") + " for " +
+        countText(count, "control point", "control points"));
   }
-  spline.degree = static_cast<int>(degree);
-  spline.knots = std::move(groups.knots);
-  if (spline.knots.size() != count + static_cast<size_t>(spline.degree) + 1 ||
-      !std::is_sorted(spline.knots.begin(), spline.knots.end())) {
-    spline.knots = clampedUniformKnots(spline.degree, count);
-  }
-  if (groups.weights.size() == count) {
-    for (double weight : groups.weights) {
-      if (weight <= 0) {
-        throw errorAt(entity.place, "a SPLINE weight that is not positive");
-      }
+  for (double weight : groups.weights) {
+    if (!(weight > 0)) {
+      throw ContradictoryGroups("a weight that is not positive");
     }
-    spline.weights = std::move(groups.weights);
   }
-  if (!(spline.lastParameter() > spline.firstParameter())) {
-    throw errorAt(entity.place, "a SPLINE whose knots leave no curve");
+  checkCount(entity, 72, groups.knots.size(), "knots");
+  checkCount(entity, 73, count, "control points");
+  spline.weights = std::move(groups.weights);
+  spline.knots = std::move(groups.knots);
+  std::string problem = knotProblem(spline.knots, count, spline.degree);
+  if (problem.empty()) {
+    return spline;
   }
+  // Some writers give a closed periodic spline the knots of one period
+  // only, and its control points unrepeated: what its flags say it is.
+  long flags = entity.integer(70, 0);
+  bool periodic = (flags & closedFlag) && (flags & periodicFlag);
+  if (!periodic || count < 2) {
+    throw ContradictoryGroups(problem);
+  }
+  wrapPeriodic(spline);
+  mended = problem + "; drawn as the closed periodic curve its flags say";
   return spline;
 }
 

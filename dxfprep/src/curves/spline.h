@@ -2,6 +2,7 @@
 // cubic through its fit points, and the basis functions.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "base/geometry.h"
@@ -37,9 +38,15 @@ inline constexpr long mostSplineDegree = 25;
 // The curve of a SPLINE entity: by its control points, knots and weights,
 // or, where only fit points are given, the cubic that passes through them
 // (chord-length parameters, end tangents from the file or estimated from
-// the first and last three points). Throws DxfError for a spline that
-// defines no curve, CurveError for one of a degree above mostSplineDegree.
-BSpline readSpline(const Entity& entity);
+// the first and last three points). A closed periodic spline whose knots
+// do not fit its control points, as some writers leave them, is read as the
+// closed periodic curve of its control points on uniform knots, and
+// `mended` says why; it is empty where the groups are read as they stand.
+// Throws ContradictoryGroups for a spline whose knots, weights, degree and
+// control points do not fit otherwise, or whose counts (72, 73, 74) are not
+// what it gives; DxfError for fit points that define no curve, CurveError
+// for a degree above mostSplineDegree.
+BSpline readSpline(const Entity& entity, std::string& mended);
 
 // The cubic through the fit points of a SPLINE that has no control points.
 BSpline interpolateFitPoints(const Entity& entity, std::vector<Vec3> fit);

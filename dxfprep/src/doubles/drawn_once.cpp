@@ -140,6 +140,14 @@ struct Replacement {
   DrawnShape piece;
 };
 
+// What is left of a polyline segment drawn in part before: lines and arcs
+// in the segment's own direction, or nothing.
+struct SegmentCut {
+  size_t shape = 0;
+  std::uint32_t segment = 0;
+  std::vector<DrawnShape> pieces;
+};
+
 // Polyline segments first, then entities in drawing order.
 template <typename Piece>
 bool drawnEarlier(const Piece& a, const Piece& b) {
@@ -165,14 +173,61 @@ class Remover {
   void sweepNearLines(std::span<LinePiece> run);
   void sweepLines(std::span<LinePiece> run);
   void sweepArcs(std::span<ArcPiece> run);
-  void settle(size_t shape, const std::vector<DrawnShape>& pieces, bool whole);
+  void settle(size_t shape, std::uint32_t segment,
+              const std::vector<DrawnShape>& pieces, bool whole);
+  bool writeCutPolyline(size_t shape, std::span<const SegmentCut> cuts,
+                        ShapeSink& out) const;
 
   const HeldDrawing& drawing_;
   double join_;
   std::vector<Fate> fates_;
   std::vector<Replacement> replacements_;
+  std::vector<SegmentCut> segmentCuts_;
   Vec2 middle_;
 };
+
+// Coordinates and radii within this of zero keep every difference,
+// length, offset and product the stage works out finite; a shape that
+// reaches further, as a line from (1e308, -1e308) to (-1e308, 1e308) does,
+// is left as it is, never compared, so that no overflow can take it out.
+constexpr double comparableReach = 0x1p1000;
+
+bool isComparable(const DrawnShape& shape) {
+  if (!isFinite(shape)) {
+    return false;
+  }
+  auto near = [](Vec2 p) {
+    return std::fabs(p.x) <= comparableReach &&
+           std::fabs(p.y) <= comparableReach;
+  };
+  switch (shape.kind) {
+    case DrawnShape::Kind::line:
+      return near(shape.start) && near(shape.end);
+    case DrawnShape::Kind::arc:
+    case DrawnShape::Kind::circle:
+      return near(shape.centre) && std::fabs(shape.radius) <= comparableReach;
+    case DrawnShape::Kind::polyline:
+      break;
+  }
+  const std::vector<PolyVertex>& vertices = shape.vertices();
+  for (size_t s = 0; s < vertices.size(); ++s) {
+    const PolyVertex& from = vertices[s];
+    if (!near(from.point)) {
+      return false;
+    }
+    Vec2 to = vertices[(s + 1) % vertices.size()].point;
+    if (from.bulge != 0) {
+      double b = from.bulge;
+      double radius =
+          length(to - from.point) * (1 + b * b) / (4 * std::fabs(b));
+      if (!near(bulgeCentre(from.point, to, b)) ||
+          !(radius <= comparableReach)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
 
 void Remover::addLine(std::vector<LinePiece>& lines, Vec2 p, Vec2 q,
                       size_t shape, std::uint32_t segment) {
@@ -199,7 +254,8 @@ void Remover::collect(std::vector<LinePiece>& lines,
   double low[2] = {infinity, infinity};
   double high[2] = {-infinity, -infinity};
   auto extend = [&](Vec2 p) {
-    if (std::isfinite(p.x) && std::isfinite(p.y)) {
+    if (std::fabs(p.x) <= comparableReach &&
+        std::fabs(p.y) <= comparableReach) {
       low[0] = std::min(low[0], p.x);
       low[1] = std::min(low[1], p.y);
       high[0] = std::max(high[0], p.x);
@@ -222,7 +278,7 @@ void Remover::collect(std::vector<LinePiece>& lines,
   }
   for (size_t k = 0; k < drawing_.size(); ++k) {
     DrawnShape shape = drawing_.shape(k);
-    if (!isFinite(shape)) {
+    if (!isComparable(shape)) {
       continue;  // left as it is
     }
     switch (shape.kind) {
@@ -281,10 +337,16 @@ void Remover::collect(std::vector<LinePiece>& lines,
   }
 }
 
-// Records what is left of an entity: the pieces, or nothing.
-void Remover::settle(size_t shape, const std::vector<DrawnShape>& pieces,
-                     bool whole) {
+// Records what is left of an entity or a polyline segment: the pieces, or
+// nothing.
+void Remover::settle(size_t shape, std::uint32_t segment,
+                     const std::vector<DrawnShape>& pieces, bool whole) {
   if (whole) {
+    return;
+  }
+  if (segment != wholeEntity) {
+    fates_[shape] = Fate::cutDown;
+    segmentCuts_.push_back({shape, segment, pieces});
     return;
   }
   if (pieces.empty()) {
@@ -334,9 +396,6 @@ void Remover::sweepLines(std::span<LinePiece> run) {
     Bound<Vec2> first{dot(axis, piece.first - origin), piece.first};
     Bound<Vec2> last{dot(axis, piece.last - origin), piece.last};
     auto uncovered = covered.add(first, last);
-    if (piece.segment != wholeEntity) {
-      continue;  // a polyline stays whole
-    }
     std::vector<DrawnShape> pieces;
     bool whole = false;
     for (auto [from, to] : uncovered) {
@@ -359,7 +418,7 @@ void Remover::sweepLines(std::span<LinePiece> run) {
     if (piece.reversed) {
       std::reverse(pieces.begin(), pieces.end());
     }
-    settle(piece.shape, pieces, whole && pieces.size() == 1);
+    settle(piece.shape, piece.segment, pieces, whole && pieces.size() == 1);
   }
 }
 
@@ -402,9 +461,6 @@ void Remover::sweepArcs(std::span<ArcPiece> run) {
         uncovered.push_back(stretch);
       }
     }
-    if (piece.segment != wholeEntity) {
-      continue;
-    }
     if (piece.circle && uncovered.size() > 1 &&
         uncovered.front().first.value.turn &&
         uncovered.back().second.value.turn) {
@@ -436,8 +492,83 @@ void Remover::sweepArcs(std::span<ArcPiece> run) {
       kept.endDegrees = to.value.degrees;
       pieces.push_back(kept);
     }
-    settle(piece.shape, pieces, whole && pieces.size() == 1);
+    settle(piece.shape, piece.segment, pieces, whole && pieces.size() == 1);
   }
+}
+
+// A polyline that lost stretches to what was drawn before: what is left of
+// it as polylines, each run of segments and pieces that meet end to end one
+// polyline (across the closing vertex of a closed one too), and what is left
+// of a bulged segment cut down as arcs. Segments of zero length go with the
+// run they meet. Returns whether anything is left.
+bool Remover::writeCutPolyline(size_t shape, std::span<const SegmentCut> cuts,
+                               ShapeSink& out) const {
+  DrawnShape held = drawing_.shape(shape);
+  const std::vector<PolyVertex>& vertices = held.vertices();
+  size_t count = vertices.size();
+  size_t segments = held.closed ? count : count - 1;
+  std::vector<std::vector<PolyVertex>> runs;
+  std::vector<DrawnShape> arcs;
+  std::vector<PolyVertex> run;
+  auto flush = [&] {
+    if (run.size() > 1) {
+      runs.push_back(std::move(run));
+    }
+    run.clear();
+  };
+  auto meets = [&](Vec2 at) {
+    return !run.empty() && run.back().point.x == at.x &&
+           run.back().point.y == at.y;
+  };
+  auto extend = [&](Vec2 from, double bulge, Vec2 to) {
+    if (!meets(from)) {
+      flush();
+      run.push_back({from, 0});
+    }
+    run.back().bulge = bulge;
+    run.push_back({to, 0});
+  };
+  auto cut = cuts.begin();
+  for (size_t s = 0; s < segments; ++s) {
+    const PolyVertex& from = vertices[s];
+    Vec2 to = vertices[(s + 1) % count].point;
+    if (cut == cuts.end() || cut->segment != s) {
+      if (length(to - from.point) > join_ || meets(from.point)) {
+        extend(from.point, from.bulge, to);
+      }
+      continue;
+    }
+    for (const DrawnShape& piece : cut->pieces) {
+      if (piece.kind == DrawnShape::Kind::line) {
+        extend(piece.start, 0, piece.end);
+      } else {
+        flush();
+        arcs.push_back(piece);
+      }
+    }
+    if (cut->pieces.empty()) {
+      flush();
+    }
+    ++cut;
+  }
+  flush();
+  if (held.closed && runs.size() > 1) {
+    Vec2 start = runs.front().front().point;
+    Vec2 end = runs.back().back().point;
+    if (start.x == end.x && start.y == end.y) {
+      runs.back().pop_back();  // the point the first run starts at
+      runs.back().insert(runs.back().end(), runs.front().begin(),
+                         runs.front().end());
+      runs.erase(runs.begin());
+    }
+  }
+  for (const std::vector<PolyVertex>& part : runs) {
+    out.polyline(part, false);
+  }
+  for (const DrawnShape& arc : arcs) {
+    redraw(arc, out);
+  }
+  return !runs.empty() || !arcs.empty();
 }
 
 DoublesSummary Remover::run(ShapeSink& out) {
@@ -474,6 +605,13 @@ DoublesSummary Remover::run(ShapeSink& out) {
                    [](const Replacement& a, const Replacement& b) {
                      return a.shape < b.shape;
                    });
+  // Each segment lies in one run, so is cut once at most.
+  std::sort(segmentCuts_.begin(), segmentCuts_.end(),
+            [](const SegmentCut& a, const SegmentCut& b) {
+              return a.shape != b.shape ? a.shape < b.shape
+                                        : a.segment < b.segment;
+            });
+  auto segmentCut = segmentCuts_.begin();
   DoublesSummary summary;
   auto replacement = replacements_.begin();
   for (size_t k = 0; k < drawing_.size(); ++k) {
@@ -491,6 +629,16 @@ DoublesSummary Remover::run(ShapeSink& out) {
                                            : summary.circles);
         break;
       case Fate::cutDown:
+        if (kind == DrawnShape::Kind::polyline) {
+          auto first = segmentCut;
+          while (segmentCut != segmentCuts_.end() && segmentCut->shape == k) {
+            ++segmentCut;
+          }
+          bool left = writeCutPolyline(
+              k, std::span<const SegmentCut>(first, segmentCut), out);
+          ++(left ? summary.overlaps : summary.polylines);
+          break;
+        }
         ++summary.overlaps;
         for (; replacement != replacements_.end() && replacement->shape == k;
              ++replacement) {
@@ -518,6 +666,9 @@ void DoublesSummary::print(std::ostream& out,
   }
   if (circles) {
     twice.push_back(countOf(circles, "circle", "circles"));
+  }
+  if (polylines) {
+    twice.push_back(countOf(polylines, "polyline", "polylines"));
   }
   std::vector<std::string> parts;
   if (!twice.empty()) {

@@ -15,14 +15,15 @@ struct DoublesSummary {
   long long lines = 0;       // lines wholly drawn before
   long long arcs = 0;        // arcs wholly drawn before
   long long circles = 0;     // circles wholly drawn before
-  long long overlaps = 0;    // lines, arcs and circles cut down to what is new
+  long long overlaps = 0;    // shapes cut down to what is new
   long long zeroLength = 0;  // lines, arcs and circles too short to cut
+  long long polylines = 0;   // polylines wholly drawn before
 
   long long total() const {
-    return lines + arcs + circles + overlaps + zeroLength;
+    return lines + arcs + circles + polylines + overlaps + zeroLength;
   }
-  // "removed 2 lines and 1 circle drawn twice, 3 overlaps and 1 piece of
-  // zero length"; nothing when nothing went.
+  // "removed 2 lines, 1 circle and 1 polyline drawn twice, 3 overlaps and
+  // 1 piece of zero length"; nothing when nothing went.
   void print(std::ostream& out, const std::string& program) const;
 };
 
@@ -35,10 +36,15 @@ struct DoublesSummary {
 //   input (its own or those of what covers it). What only touches or
 //   crosses stays as it was.
 // - A line, arc or circle no longer than `join` goes.
-// - Polylines are contours and stay whole: their segments count as drawn
-//   before any line, arc or circle, wherever these come, so that a segment
-//   drawn again as a LINE or ARC loses the LINE or ARC. Two polylines that
-//   share a stretch both stay.
+// - Polylines are contours: their segments count as drawn before any line,
+//   arc or circle, wherever these come, so that a segment drawn again as a
+//   LINE or ARC loses the LINE or ARC. Among polylines, a segment lying on
+//   a segment of one drawn before (or an earlier segment of its own) loses
+//   that stretch, as a line does: the polyline is written as what is left
+//   of it, each run of it that meets end to end one polyline, a bulged
+//   segment cut down as arcs. A polyline where nothing is doubled stays
+//   whole, as it was. So two regions of a map that share a border cut it
+//   once.
 // Lines count as on one supporting line when their directions differ by no
 // more than join / (2 R) (R: how far the drawing reaches from the middle of
 // its lines) and their distances from the middle by no more than join / 2;
@@ -53,8 +59,10 @@ struct DoublesSummary {
 // is merged at most once. Copies of one line land on one supporting line
 // and meet one stretch each, so coincidences never make it quadratic.
 // Memory beyond the held drawing: 64 bytes per line or straight segment
-// and 56 per arc, circle or bulged segment, one byte per shape, and 120 per
-// piece of what is cut down; runs are sorted in place, never copied.
+// and 56 per arc, circle or bulged segment, one byte per shape, 120 per
+// piece of what is cut down and 40 per polyline segment cut down, and the
+// vertices of one polyline at a time while it is written anew; runs are
+// sorted in place, never copied.
 DoublesSummary writeDrawnOnce(const HeldDrawing& drawing, double join,
                               ShapeSink& out);
 

@@ -3,6 +3,8 @@
 #include <limits>
 
 #include "base/dxf_error.h"
+#include "curves/curve_entities.h"
+#include "entities/face_outline.h"
 #include "entities/insert_placement.h"
 #include "entities/polyline_reader.h"
 
@@ -11,12 +13,27 @@ namespace {
 
 constexpr EntityCount mostCount = std::numeric_limits<EntityCount>::max();
 
-// The polyline and one entity per vertex, once it has the two that draw.
+// The polyline and one entity per vertex, once it has the two that draw;
+// a closed one of two vertices may be a donut, drawn with --widths as one
+// or two circles.
 EntityCount polylineOutputs(const PolylineShape& shape) {
   if (shape.kind == PolylineShape::Kind::mesh) {
     return shape.edges.size();  // each edge a LINE
   }
+  if (shape.closed && shape.path.size() == 2) {
+    return 1;
+  }
   return shape.path.size() < 2 ? 0 : 1 + shape.path.size();
+}
+
+// A LINE for a run of two corners, a polyline and its corners for longer.
+EntityCount faceOutputs(const Entity& entity) {
+  bool closed = false;
+  EntityCount total = 0;
+  for (const std::vector<Vec3>& run : seenRuns(faceOutline(entity), closed)) {
+    total += run.size() == 2 ? 1 : 1 + run.size();
+  }
+  return total;
 }
 
 }  // namespace
@@ -66,7 +83,7 @@ EntityCount BlockCounter::countEntity(const Entity& entity,
     PolylineShape shape = readPolyline(entity, source);
     return leftOut ? 0 : polylineOutputs(shape);
   }
-  if (leftOut) {
+  if (leftOut || leftOutAsContradictory(entity)) {
     return 0;
   }
   if (name == "LINE" || name == "CIRCLE" || name == "ARC" ||
@@ -74,7 +91,14 @@ EntityCount BlockCounter::countEntity(const Entity& entity,
     return 1;
   }
   if (name == "LWPOLYLINE") {
-    return polylineOutputs(readLightweightPolyline(entity));
+    try {
+      return polylineOutputs(readLightweightPolyline(entity));
+    } catch (const ContradictoryGroups&) {
+      return 0;  // left out
+    }
+  }
+  if (isFaceKind(name)) {
+    return faceOutputs(entity);
   }
   return 0;
 }

@@ -6,9 +6,11 @@
 #include "base/dxf_error.h"
 #include "curves/curve_entities.h"
 #include "curves/ocs.h"
+#include "entities/face_outline.h"
 #include "entities/insert_placement.h"
 #include "entities/lettering.h"
 #include "entities/polyline_reader.h"
+#include "entities/wide_polyline.h"
 
 namespace dxfprep {
 
@@ -36,6 +38,11 @@ void EntityConverter::convert(const Entity& entity, EntitySource& source,
   finite_.setEntity(entity.name, entity.place);
   try {
     dispatch(entity, source, context);
+  } catch (const ContradictoryGroups& error) {
+    // Read before anything of it is drawn: it is left out whole.
+    report_.warnAt(entity.place,
+                   entity.name + ": " + error.what() + "; left out");
+    report_.leftOut(entity.name, LeftOut::contradictory);
   } catch (const CurveError& error) {
     throw errorAt(entity.place, entity.name + ": " + error.what());
   }
@@ -79,6 +86,8 @@ void EntityConverter::dispatch(const Entity& entity, EntitySource& source,
     waitingMlines_.push_back({entity, placement, appearance});
   } else if (EntitySelection::isText(name)) {
     convertText(entity, placement);
+  } else if (isFaceKind(name)) {
+    convertFace(entity, placement);
   } else {
     convertCurve(entity, placement);
   }
@@ -203,6 +212,10 @@ void EntityConverter::convertPolyline(const Entity& entity,
   Affine map = shape.kind == PolylineShape::Kind::flat
                    ? compose(placement, ocsToWorld(shape.extrusion))
                    : placement;
+  if (drawsBand(shape)) {
+    record("POLYLINE", drawOutline(map, wideOutline(shape)), false);
+    return;
+  }
   MapResult result = mapper_.polyline(map, shape.path, shape.closed);
   bool exact = map.identity && shape.kind == PolylineShape::Kind::flat;
   record("POLYLINE", result, exact);
@@ -212,19 +225,110 @@ void EntityConverter::convertLightweightPolyline(const Entity& entity,
                                                  const Affine& placement) {
   PolylineShape shape = readLightweightPolyline(entity);
   Affine map = compose(placement, ocsToWorld(shape.extrusion));
+  if (drawsBand(shape)) {
+    record("LWPOLYLINE", drawOutline(map, wideOutline(shape)), false);
+    return;
+  }
   MapResult result = mapper_.polyline(map, shape.path, shape.closed);
   record("LWPOLYLINE", result, false);
 }
 
+namespace {
+
+// A result for the several shapes one entity draws.
+void addResult(MapResult& all, const MapResult& one) {
+  if (one.kind == MapKind::approximated) {
+    all.kind = MapKind::approximated;
+  }
+  all.segments += one.segments;
+  all.raisedTolerance = std::fmax(all.raisedTolerance, one.raisedTolerance);
+  all.straightened += one.straightened;
+}
+
+}  // namespace
+
+// A wide polyline whose segments all have no length has no band: it is
+// drawn as it stands, as without --widths.
+bool EntityConverter::drawsBand(const PolylineShape& shape) const {
+  if (!widths_ || !isWide(shape)) {
+    return false;
+  }
+  size_t count = shape.path.size();
+  size_t last = shape.closed ? count : count - 1;
+  for (size_t i = 0; i < last; ++i) {
+    const Vec3& from = shape.path[i].point;
+    const Vec3& to = shape.path[(i + 1) % count].point;
+    if (from.x != to.x || from.y != to.y) {
+      return true;
+    }
+  }
+  return false;
+}
+
+MapResult EntityConverter::drawOutline(const Affine& map,
+                                       const WideOutline& outline) {
+  MapResult result;
+  bool drawn = false;
+  for (const WideOutline::Circle& circle : outline.circles) {
+    addResult(result, mapper_.circle(map, circle.centre, circle.radius));
+    drawn = true;
+  }
+  for (const std::vector<SourceVertex>& loop : outline.loops) {
+    if (loop.size() >= 2) {
+      addResult(result, mapper_.polyline(map, loop, true));
+      drawn = true;
+    }
+  }
+  if (!drawn) {
+    result.kind = MapKind::dropped;
+  }
+  return result;
+}
+
+// A SOLID or TRACE lies in its own plane, a 3DFACE in space; either is
+// seen from above, as its outline or the edges of it that are seen.
+void EntityConverter::convertFace(const Entity& entity,
+                                  const Affine& placement) {
+  FaceOutline outline = faceOutline(entity);
+  Affine map = outline.inObjectCoordinates
+                   ? compose(placement, ocsToWorld(outline.extrusion))
+                   : placement;
+  bool closed = false;
+  MapResult result;
+  std::vector<std::vector<Vec3>> runs = seenRuns(outline, closed);
+  for (const std::vector<Vec3>& run : runs) {
+    if (run.size() == 2) {
+      mapper_.lines(map, run[0], run[1]);
+      continue;
+    }
+    std::vector<SourceVertex> path;
+    for (const Vec3& corner : run) {
+      path.push_back({corner, 0});
+    }
+    addResult(result, mapper_.polyline(map, path, closed));
+  }
+  if (runs.empty()) {
+    result.kind = MapKind::dropped;
+  }
+  record(entity.name, result, false);
+}
+
+// A spline whose groups contradict each other is drawn only where its
+// flags say how its writer meant it, with a warning; otherwise its reader
+// throws, and it is left out (convert), never guessed at.
 void EntityConverter::convertCurve(const Entity& entity,
                                    const Affine& placement) {
   MapResult result;
+  std::string mended;
   if (entity.name == "ELLIPSE") {
     result = convertEllipse(entity, placement, mapper_);
   } else if (entity.name == "HELIX") {
-    result = convertHelix(entity, placement, mapper_);
+    result = convertHelix(entity, placement, mapper_, mended);
   } else {
-    result = convertSpline(entity, placement, mapper_);
+    result = convertSpline(entity, placement, mapper_, mended);
+  }
+  if (!mended.empty()) {
+    report_.warnAt(entity.place, entity.name + ": " + mended);
   }
   record(entity.name, result, false);
 }

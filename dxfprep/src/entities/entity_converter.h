@@ -20,7 +20,9 @@
 #include "entities/layer_listing.h"
 #include "entities/mline.h"
 #include "entities/part_placement.h"
+#include "entities/polyline_reader.h"
 #include "entities/report.h"
+#include "entities/wide_polyline.h"
 
 namespace dxfprep {
 
@@ -46,7 +48,8 @@ class EntityConverter {
                   const PartPlacement& placement);
 
   // Converts the entity; entities that belong to it (a POLYLINE's vertices,
-  // an INSERT's attributes) are taken from the source.
+  // an INSERT's attributes) are taken from the source. An entity whose
+  // groups contradict each other is left out, with a warning of its line.
   void convert(const Entity& entity, EntitySource& source,
                const DrawContext& context);
   // Draws what had to wait for the end of the drawing: the MLINEs, whose
@@ -73,6 +76,10 @@ class EntityConverter {
   void letterWith(const StrokeFont* font) {
     font_ = font;
   }
+  // Wide polylines drawn as their edges (--widths), not their centre lines.
+  void drawWidths(bool widths) {
+    widths_ = widths;
+  }
   // The survey is told the kind, layer and line of each entity drawn.
   void surveyTo(ExtentsSurvey& survey) {
     survey_ = &survey;
@@ -96,6 +103,9 @@ class EntityConverter {
                                   const Affine& placement);
   void convertCurve(const Entity& entity, const Affine& placement);
   void convertText(const Entity& entity, const Affine& placement);
+  void convertFace(const Entity& entity, const Affine& placement);
+  bool drawsBand(const PolylineShape& shape) const;
+  MapResult drawOutline(const Affine& map, const WideOutline& outline);
   void convertInsert(const Entity& entity, EntitySource& source,
                      const DrawContext& context, const Appearance& appearance);
   void explodeBlock(const Block& block, const DrawContext& context,
@@ -133,6 +143,7 @@ class EntityConverter {
   int listedDepth_ = 0;  // within a dimension, which is listed as a whole
   double linetypeScale_ = 1;
   bool dashed_ = false;  // the entity being drawn is cut into dashes
+  bool widths_ = false;
   DrawingNames linetypesMet_;
   DrawingNames coloursMet_;
 };

@@ -6,9 +6,9 @@ namespace dxfprep {
 namespace {
 
 // The kinds whose own groups draw lines and curves.
-const std::set<std::string> drawnKinds = {"LINE",     "CIRCLE",     "ARC",
-                                          "POLYLINE", "LWPOLYLINE", "ELLIPSE",
-                                          "SPLINE",   "HELIX",      "MLINE"};
+const std::set<std::string> drawnKinds = {
+    "LINE",   "CIRCLE", "ARC",   "POLYLINE", "LWPOLYLINE", "ELLIPSE",
+    "SPLINE", "HELIX",  "MLINE", "SOLID",    "TRACE",      "3DFACE"};
 
 // The kinds lettered with --text.
 const std::set<std::string> textKinds = {"TEXT", "MTEXT", "ATTRIB"};

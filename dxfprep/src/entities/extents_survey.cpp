@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "base/angles.h"
 #include "base/dxf_error.h"
@@ -66,6 +67,10 @@ std::string DrawnFor::text() const {
 
 Extents arcExtents(Vec2 centre, double radius, double startDegrees,
                    double endDegrees) {
+  // Far-out angles within a turn first, as the writer writes them: the
+  // differences with the axes' angles would lose the turn.
+  startDegrees = withinTurnDegrees(startDegrees);
+  endDegrees = withinTurnDegrees(endDegrees);
   Extents box;
   for (double degrees : {startDegrees, endDegrees}) {
     CosSin at = cosSinDegrees(degrees);
@@ -299,7 +304,15 @@ std::string extentNumber(double value) {
 }
 
 std::string sizeText(const Extents& box) {
-  return extentNumber(box.width()) + " x " + extentNumber(box.height());
+  // Ends near the two ends of the range of doubles are farther apart than a
+  // double holds.
+  auto span = [](double size) {
+    return std::isfinite(size)
+               ? extentNumber(size)
+               : "more than " +
+                     extentNumber(std::numeric_limits<double>::max());
+  };
+  return span(box.width()) + " x " + span(box.height());
 }
 
 }  // namespace dxfprep

@@ -120,6 +120,7 @@ DrawingFacts prepareDrawing(LineReader& lines, ShapeSink& sink, Report& report,
   if (options.selection.text) {
     converter.letterWith(StrokeFont::find(options.textFont));
   }
+  converter.drawWidths(options.widths);
   if (options.listing) {
     converter.listTo(*options.listing);
   }

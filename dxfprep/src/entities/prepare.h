@@ -32,7 +32,8 @@ struct PrepareOptions {
   double scale = 1;  // every coordinate multiplied by it
   // And taken from the drawing's units into those of --units.
   UnitsRequest units;
-  PartPlacement placement;          // then the part mirrored and turned
+  PartPlacement placement;  // then the part mirrored and turned
+  bool widths = false;      // wide polylines as their edges, not centre lines
   LayerListing* listing = nullptr;  // told the layer and kind of each entity
   ExtentsSurvey* survey = nullptr;  // told the kind, layer and line of each
 };

@@ -42,6 +42,8 @@ std::string reasonText(int reason, const std::set<std::string>& linetypes) {
       return "draws nothing";
     case LeftOut::noSuchBlock:
       return "block not defined";
+    case LeftOut::contradictory:
+      return "groups that contradict each other";
   }
   return "";
 }
@@ -72,11 +74,11 @@ std::string leftOutText(const long (&counts)[leftOutReasons],
     }
     reasons += reasons.empty() ? "" : ", ";
     if (kinds > 1) {
-      reasons += std::to_string(counts[reason]) + " ";
+      reasons += groupedNumber(counts[reason]) + " ";
     }
     reasons += reasonText(reason, linetypes);
   }
-  return std::to_string(all) + " left out (" + reasons + ")";
+  return groupedNumber(all) + " left out (" + reasons + ")";
 }
 
 }  // namespace
@@ -128,6 +130,12 @@ void Report::toleranceRaised(const std::string& type, double asked,
   counts.coarsest = std::fmax(counts.coarsest, met);
 }
 
+void Report::warnAt(InputPlace place, const std::string& what) {
+  if (warnedPlaces_.insert({place.number, place.isOffset}).second) {
+    warnings_.push_back(placeText(place) + ": " + what);
+  }
+}
+
 long Report::totalLeftOut(LeftOut reason) const {
   long sum = 0;
   for (const auto& [type, counts] : byType_) {
@@ -151,16 +159,16 @@ void Report::print(std::ostream& out, const std::string& program) const {
   for (const auto& [type, counts] : byType_) {
     std::vector<std::string> parts;
     if (counts.copied) {
-      parts.push_back(std::to_string(counts.copied) + " copied");
+      parts.push_back(groupedNumber(counts.copied) + " copied");
     }
     if (counts.converted) {
-      parts.push_back(std::to_string(counts.converted) + " converted");
+      parts.push_back(groupedNumber(counts.converted) + " converted");
     }
     if (counts.exploded) {
-      parts.push_back(std::to_string(counts.exploded) + " exploded");
+      parts.push_back(groupedNumber(counts.exploded) + " exploded");
     }
     if (counts.approximated) {
-      parts.push_back(std::to_string(counts.approximated) + " approximated (" +
+      parts.push_back(groupedNumber(counts.approximated) + " approximated (" +
                       countOf(counts.segments, "segment", "segments") + ")");
     }
     if (counts.lettered) {
@@ -190,7 +198,7 @@ void Report::print(std::ostream& out, const std::string& program) const {
     if (counts.raised) {
       out << program << ": " << type << ": tolerance raised from "
           << shortNumber(counts.asked) << " to " << shortNumber(counts.coarsest)
-          << " for " << counts.raised
+          << " for " << groupedNumber(counts.raised)
           << " of them, the finest their coordinates carry\n";
     }
   }

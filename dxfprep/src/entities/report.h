@@ -6,6 +6,10 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "base/dxf_error.h"
 
 namespace dxfprep {
 
@@ -24,8 +28,9 @@ enum class LeftOut {
   kindNotDrawn,       // text, hatches, points, images, ...
   drawsNothing,       // a polyline of fewer than two vertices and the like
   noSuchBlock,        // a reference to a block that is not defined
+  contradictory,      // groups that contradict each other
 };
-inline constexpr int leftOutReasons = 11;
+inline constexpr int leftOutReasons = 12;
 
 // Counts, per entity type, what became of the entities of the input, so that
 // the user sees what the machine will not get and why.
@@ -44,6 +49,13 @@ class Report {
   // An approximation of an entity of the type met `met`, coarser than the
   // `asked` tolerance, which its coordinates cannot carry.
   void toleranceRaised(const std::string& type, double asked, double met);
+  // A warning tied to a place in the input, given once however often the
+  // entity there is drawn (as in a block inserted many times).
+  void warnAt(InputPlace place, const std::string& what);
+  // Those warnings, in the order first given.
+  const std::vector<std::string>& warnings() const {
+    return warnings_;
+  }
   void print(std::ostream& out, const std::string& program) const;
   // How many entities of every kind were left out for the reason.
   long totalLeftOut(LeftOut reason) const;
@@ -68,6 +80,8 @@ class Report {
     double coarsest = 0;  // the largest tolerance met instead
   };
   std::map<std::string, Counts> byType_;
+  std::vector<std::string> warnings_;
+  std::set<std::pair<long, bool>> warnedPlaces_;
 };
 
 }  // namespace dxfprep

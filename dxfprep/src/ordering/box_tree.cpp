@@ -114,7 +114,7 @@ void BoxTree::findContaining(Vec2 p,
 }
 
 void BoxTree::findOverlapping(const Box& box,
-                              const std::function<void(size_t)>& found) const {
+                              const std::function<bool(size_t)>& found) const {
   if (nodes_.empty()) {
     return;
   }
@@ -131,8 +131,8 @@ void BoxTree::findOverlapping(const Box& box,
       continue;
     }
     for (uint32_t i = node.first; i < node.first + node.count; ++i) {
-      if (boxes_[order_[i]].overlaps(box)) {
-        found(order_[i]);
+      if (boxes_[order_[i]].overlaps(box) && !found(order_[i])) {
+        return;
       }
     }
   }

@@ -32,9 +32,9 @@ class BoxTree {
   void findContaining(Vec2 p, const std::function<void(size_t)>& found) const;
 
   // Every item, switched on or not, whose box has a point in common with
-  // the given box.
+  // the given one, until `found` returns false.
   void findOverlapping(const Box& box,
-                       const std::function<void(size_t)>& found) const;
+                       const std::function<bool(size_t)>& found) const;
 
   // Every item, switched on or not, whose box holds the inner box and
   // touches none of its sides; in the same order as findContaining finds

@@ -17,7 +17,7 @@ struct PieceLink {
 
 bool isWholeArc(const DrawnShape& shape) {
   return shape.kind == DrawnShape::Kind::arc &&
-         normalizedDegrees(shape.endDegrees - shape.startDegrees) == 0;
+         sweepDegrees(shape.startDegrees, shape.endDegrees) == 360;
 }
 
 // A closed polyline, a circle and an arc that turns a whole circle; the
@@ -28,6 +28,9 @@ bool standsAlone(const DrawnShape& shape) {
 }
 
 Path wholeCircle(Vec2 centre, double radius, double startDegrees) {
+  // A far-out angle within a turn first: half a turn added to it would be
+  // lost in the coarse doubles there.
+  startDegrees = withinTurnDegrees(startDegrees);
   Path path;
   path.vertices = {{pointAtDegrees(centre, radius, startDegrees), 1},
                    {pointAtDegrees(centre, radius, startDegrees + 180), 1}};
@@ -42,7 +45,7 @@ Path pathOfPiece(const DrawnShape& shape) {
       path.vertices = {{shape.start, 0}, {shape.end, 0}};
       break;
     case DrawnShape::Kind::arc: {
-      double sweep = normalizedDegrees(shape.endDegrees - shape.startDegrees);
+      double sweep = sweepDegrees(shape.startDegrees, shape.endDegrees);
       path.vertices = {{entryPoint(shape), bulgeOfSweep(sweep)},
                        {exitPoint(shape), 0}};
       break;
@@ -69,9 +72,8 @@ void appendPiece(std::vector<PolyVertex>& vertices, const DrawnShape& shape,
       ends[1] = {shape.end, 0};
       break;
     case DrawnShape::Kind::arc:
-      ends[0] = {entryPoint(shape),
-                 bulgeOfSweep(
-                     normalizedDegrees(shape.endDegrees - shape.startDegrees))};
+      ends[0] = {entryPoint(shape), bulgeOfSweep(sweepDegrees(
+                                        shape.startDegrees, shape.endDegrees))};
       ends[1] = {exitPoint(shape), 0};
       break;
     default:

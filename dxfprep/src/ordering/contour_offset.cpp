@@ -448,6 +448,7 @@ void pairsThatMayMeet(const std::vector<Box>& boxes, Work& work,
       if (j < k) {
         pair(j, k);
       }
+      return true;
     });
   }
 }
@@ -611,21 +612,6 @@ std::vector<std::vector<Part>> loopsOf(const std::vector<Piece>& raw,
 }
 
 }  // namespace
-
-double signedArea(const Path& closed) {
-  double area = 0;
-  size_t count = segmentCount(closed);
-  for (size_t i = 0; i < count; ++i) {
-    Segment segment = segmentAt(closed, i);
-    area += cross(segment.from, segment.to) / 2;
-    if (segment.isArc()) {
-      Circle circle = circleOf(segment);
-      double sweep = 4 * std::atan(segment.bulge);
-      area += circle.radius * circle.radius / 2 * (sweep - std::sin(sweep));
-    }
-  }
-  return area;
-}
 
 bool scrapOutside(size_t depth) {
   return depth % 2 == 0;

@@ -9,10 +9,6 @@
 
 namespace dxfprep {
 
-// The area a closed path encloses, its arcs' bulges included: positive
-// when it runs counter-clockwise.
-double signedArea(const Path& closed);
-
 // Which side of a closed contour is scrap: an outline (inside an even
 // number of closed contours, none included) is cut from outside, a hole
 // (inside an odd number) from inside, an island in a hole from outside

@@ -43,35 +43,38 @@ void warnOfNarrowness(const Box& box, size_t depth, size_t loops,
 
 // A circle, and an arc that turns a whole circle, stay one: its radius
 // grows or shrinks by half the kerf.
-void writeRound(const DrawnShape& shape, size_t depth, double half,
-                ShapeSink& sink, OrderSummary& summary) {
+KerfLoops roundLoops(const DrawnShape& shape, size_t depth, double half,
+                     OrderSummary& summary) {
   double radius = shape.radius + (scrapOutside(depth) ? half : -half);
   if (radius <= 0) {
     Box box;
     box.add(shape.centre);
     ++summary.leftOut;
     warnOfNarrowness(box, depth, 0, summary);
-    return;
+    return {};
   }
   ++summary.offset;
-  if (shape.kind == DrawnShape::Kind::circle) {
-    sink.circle(shape.centre, radius);
-  } else {
-    sink.arc(shape.centre, radius, shape.startDegrees, shape.endDegrees);
-  }
+  KerfLoops kerf;
+  kerf.round = shape;
+  kerf.round->radius = radius;
+  double start =
+      shape.kind == DrawnShape::Kind::circle ? 0 : shape.startDegrees;
+  kerf.loops.push_back(
+      {{{pointAtDegrees(shape.centre, radius, start), 1},
+        {pointAtDegrees(shape.centre, radius, start + 180), 1}},
+       true});
+  return kerf;
 }
 
 }  // namespace
 
-void writeKerfPath(const ShapeCollector& shapes, const Contours& contours,
-                   const Visit& visit, size_t depth,
-                   const OrderOptions& options, ShapeSink& sink,
-                   OrderSummary& summary) {
+KerfLoops kerfLoops(const ShapeCollector& shapes, const Contours& contours,
+                    const Visit& visit, size_t depth,
+                    const OrderOptions& options, OrderSummary& summary) {
   const Contour& contour = contours[visit.contour];
   double half = options.kerf / 2;
   if (contour.kind != Contour::Kind::path) {
-    writeRound(shapes[*contour.shape()], depth, half, sink, summary);
-    return;
+    return roundLoops(shapes[*contour.shape()], depth, half, summary);
   }
   // A contour of one segment that comes back to its start within the join
   // distance is closed by that short chord.
@@ -89,13 +92,15 @@ void writeKerfPath(const ShapeCollector& shapes, const Contours& contours,
   if (offset.narrowed) {
     warnOfNarrowness(pathBox(drawn), depth, offset.loops.size(), summary);
   }
+  KerfLoops kerf;
   for (Path& loop : offset.loops) {
     if (visit.start) {
       loop = startedAt(loop, nearestOnPath(visit.start->point, loop),
                        options.join);
     }
-    sink.polyline(loop.vertices, true);
+    kerf.loops.push_back(std::move(loop));
   }
+  return kerf;
 }
 
 std::string openContoursWarning(long open) {

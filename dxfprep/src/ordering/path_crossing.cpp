@@ -82,6 +82,8 @@ bool arcsMeet(const Segment& s, const Segment& t) {
   return false;
 }
 
+}  // namespace
+
 bool segmentsMeet(const Segment& s, const Segment& t) {
   if (s.isArc() && t.isArc()) {
     return arcsMeet(s, t);
@@ -94,8 +96,6 @@ bool segmentsMeet(const Segment& s, const Segment& t) {
   }
   return linesMeet(s.from, s.to, t.from, t.to);
 }
-
-}  // namespace
 
 bool pathsMeet(const Path& a, const Path& b) {
   Box boxB = pathBox(b);

@@ -9,4 +9,7 @@ namespace dxfprep {
 // touch or overlap somewhere.
 bool pathsMeet(const Path& a, const Path& b);
 
+// Whether two segments, lines or arcs, have a point in common.
+bool segmentsMeet(const Segment& s, const Segment& t);
+
 }  // namespace dxfprep

@@ -90,6 +90,80 @@ Box segmentBox(const Segment& segment) {
   return box;
 }
 
+double segmentLength(const Segment& segment) {
+  double chord = length(segment.to - segment.from);
+  if (!segment.isArc()) {
+    return chord;
+  }
+  // The arc over a chord c through the angle t is c (t / 2) / sin(t / 2).
+  double half = 2 * std::atan(std::fabs(segment.bulge));
+  return chord * half / std::sin(half);
+}
+
+double pathLength(const Path& path) {
+  double total = 0;
+  size_t count = segmentCount(path);
+  for (size_t i = 0; i < count; ++i) {
+    total += segmentLength(segmentAt(path, i));
+  }
+  return total;
+}
+
+namespace {
+
+// The chord's direction turned through an angle, counter-clockwise when
+// positive.
+Vec2 turnedChord(const Segment& segment, double angle) {
+  Vec2 chord = segment.to - segment.from;
+  double size = length(chord);
+  if (size == 0) {
+    return {};
+  }
+  double c = std::cos(angle);
+  double s = std::sin(angle);
+  return {(c * chord.x - s * chord.y) / size,
+          (s * chord.x + c * chord.y) / size};
+}
+
+}  // namespace
+
+// An arc through the angle t leaves its start turned t / 2 from its chord
+// and arrives turned t / 2 the other way.
+Vec2 startTangent(const Segment& segment) {
+  double half = segment.isArc() ? 2 * std::atan(segment.bulge) : 0;
+  return turnedChord(segment, -half);
+}
+
+Vec2 endTangent(const Segment& segment) {
+  double half = segment.isArc() ? 2 * std::atan(segment.bulge) : 0;
+  return turnedChord(segment, half);
+}
+
+// The chord polygon's area by the shoelace rule, each arc adding the
+// region between it and its chord, r^2 (t - sin t) / 2 for the angle t,
+// which is odd in t: a clockwise arc takes as much away.
+double signedArea(const Path& path) {
+  size_t n = path.vertices.size();
+  if (n == 0) {
+    return 0;
+  }
+  Vec2 origin = path.vertices.front().point;  // keeps the products small
+  double twice = 0;
+  double arcs = 0;
+  for (size_t i = 0; i < n; ++i) {
+    Segment segment{path.vertices[i].point, path.vertices[(i + 1) % n].point,
+                    i + 1 < n || path.closed ? path.vertices[i].bulge : 0};
+    twice += cross(segment.from - origin, segment.to - origin);
+    if (segment.isArc()) {
+      double angle = 4 * std::atan(segment.bulge);
+      double chord = length(segment.to - segment.from);
+      double radius = chord / (2 * std::sin(std::fabs(angle) / 2));
+      arcs += radius * radius * (angle - std::sin(angle)) / 2;
+    }
+  }
+  return twice / 2 + arcs;
+}
+
 Box pathBox(const Path& path) {
   Box box;
   for (const PolyVertex& vertex : path.vertices) {
@@ -107,7 +181,12 @@ Box pathBox(const Path& path) {
 
 // The path is its chord polygon with the region between each arc and its
 // chord added or taken away; counted modulo two, each such region simply
-// flips the answer where it covers the point.
+// flips the answer where it covers the point. A point on a chord lies on
+// the edge of both, so both take it to one side, by the one sign of which
+// side of the chord it lies: as if it were moved a hair to the right, and a
+// far smaller hair up (a vertex at its height lies below it). Without that
+// the centre of a circle, which lies on the chords of its two halves, was
+// outside both, and so was the first point of a washer's hole.
 bool insidePath(Vec2 p, const Path& path) {
   bool inside = false;
   size_t count = segmentCount(path);
@@ -115,9 +194,19 @@ bool insidePath(Vec2 p, const Path& path) {
     Segment segment = segmentAt(path, i);
     Vec2 a = segment.from;
     Vec2 b = segment.to;
+    Vec2 chord = b - a;
+    // Positive to the left of the chord, looking from a to b.
+    double side = cross(chord, p - a);
+    if (side == 0) {
+      // Moved right, the point leaves any chord but a level one to the
+      // side its right lies on; moved up, a level one to its upper side.
+      side = chord.y != 0 ? -chord.y : chord.x;
+    }
     if ((a.y > p.y) != (b.y > p.y)) {
-      double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
-      if (p.x < x) {
+      // The chord crosses the point's height: to the right of the point
+      // where the point lies left of a rising chord or right of a falling
+      // one.
+      if (chord.y > 0 ? side > 0 : side < 0) {
         inside = !inside;
       }
     }
@@ -125,7 +214,6 @@ bool insidePath(Vec2 p, const Path& path) {
       continue;
     }
     Circle circle = circleOf(segment);
-    double side = cross(b - a, p - a);
     bool beyondChord = segment.bulge > 0 ? side < 0 : side > 0;
     if (beyondChord && length(p - circle.centre) < circle.radius) {
       inside = !inside;
@@ -165,6 +253,10 @@ Vec2 nearestOnSegment(Vec2 p, const Segment& segment) {
 }
 
 }  // namespace
+
+double distanceToSegment(Vec2 p, const Segment& segment) {
+  return distance(p, nearestOnSegment(p, segment));
+}
 
 PathPoint nearestOnPath(Vec2 p, const Path& path) {
   PathPoint best;

@@ -69,6 +69,20 @@ Circle circleOf(const Segment& arc);
 bool onArcSide(const Segment& arc, Vec2 p);
 
 Box segmentBox(const Segment& segment);
+
+// The length along the segment: an arc's is its radius times its angle.
+double segmentLength(const Segment& segment);
+double pathLength(const Path& path);
+
+// The unit direction in which the segment leaves its first point and
+// arrives at its last; a segment of no length has none (0, 0).
+Vec2 startTangent(const Segment& segment);
+Vec2 endTangent(const Segment& segment);
+
+// The area the path encloses, closed from its last point to its first:
+// positive when it runs counter-clockwise. The region between each arc and
+// its chord is added or taken away.
+double signedArea(const Path& path);
 Box pathBox(const Path& path);
 
 // Whether the point lies inside the closed path (even-odd rule).
@@ -81,6 +95,9 @@ struct PathPoint {
   double distance = 0;
 };
 PathPoint nearestOnPath(Vec2 p, const Path& path);
+
+// The distance from a point to the nearest point of a segment.
+double distanceToSegment(Vec2 p, const Segment& segment);
 
 // The same linework run the other way: every bulge changes sign. A closed
 // path keeps its first vertex.

@@ -64,10 +64,12 @@ void DxfWriter::arc(Vec2 centre, double radius, double startDegrees,
   group(20, centre.y);
   group(40, radius);
   // The converter turns an angle into its end point with its own value of
-  // pi, whose error grows with the angle: a far-out angle is written as
-  // the same angle within a turn (exactly), where that error stays small.
-  group(50, withinTurnDegrees(startDegrees));
-  group(51, withinTurnDegrees(endDegrees));
+  // pi, whose error grows with the angle: each angle is written as the
+  // same angle within half a turn of zero (exactly), where that error is
+  // least (at radius 1480, 0.00008 at most instead of 0.00016 for angles
+  // up to a turn, and more for angles beyond).
+  group(50, nearestTurnDegrees(startDegrees));
+  group(51, nearestTurnDegrees(endDegrees));
   ++written_;
   ++records_.arcs;
 }

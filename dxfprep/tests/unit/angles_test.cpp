@@ -9,6 +9,7 @@
 namespace {
 
 using dxfprep::isFullTurn;
+using dxfprep::nearestTurnDegrees;
 
 // Both sides of the rule: angles equal modulo 360 exactly, and angles that
 // miss it by the least step a double can take, where rounding a remainder
@@ -75,6 +76,38 @@ TEST(ForwardRange, WithinATurnIsThePlainRule) {
       EXPECT_EQ(range.start, plain.start);
       EXPECT_EQ(range.end, plain.end);
     }
+  }
+}
+
+// Each angle comes back as the same angle (the difference a whole number of
+// turns, exactly) within half a turn of zero, where the converter's pi
+// moves its point least.
+TEST(NearestTurn, SameAngleWithinHalfATurn) {
+  struct Case {
+    double degrees;
+    double nearest;
+  };
+  const Case cases[] = {
+      {0, 0},
+      {180, 180},
+      {-180, -180},
+      {180.5, -179.5},
+      {350, -10},
+      {359.9999999, 359.9999999 - 360},
+      {360, 0},
+      {-350, 10},
+      {720.25, 0.25},
+      {-540, -180},
+      {1e20, std::fmod(1e20, 360.0) - 360},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(nearestTurnDegrees(c.degrees), c.nearest) << c.degrees;
+  }
+  for (double d = -1000; d <= 1000; d += 0.37) {
+    double n = nearestTurnDegrees(d);
+    EXPECT_LE(std::fabs(n), 180) << d;
+    double turns = (d - n) / 360;
+    EXPECT_EQ(turns, std::round(turns)) << d;
   }
 }
 

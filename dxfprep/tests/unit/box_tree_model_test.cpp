@@ -191,8 +191,8 @@ TEST(BoxTreeModel, EnclosingBoxesAreThoseOfAPlainLook) {
   }
 }
 
-// The boxes that meet a box: every one with a point in common with it,
-// touching sides and corners included, and boxes of no size.
+// The boxes that meet a box, touching ones too, each once: those a look at
+// every box finds.
 TEST(BoxTreeModel, OverlappingBoxesAreThoseOfAPlainLook) {
   std::mt19937_64 random(11);
   auto uniform = [&](double low, double high) {
@@ -200,27 +200,38 @@ TEST(BoxTreeModel, OverlappingBoxesAreThoseOfAPlainLook) {
   };
   std::vector<Box> boxes;
   for (int k = 0; k < 400; ++k) {
-    // On a grid of whole numbers, so that many boxes touch.
-    Box box =
-        pointBox({std::floor(uniform(0, 60)), std::floor(uniform(0, 60))});
-    if (k % 4 != 0) {
-      box.add(Vec2{box.minX + std::floor(uniform(0, 12)),
-                   box.minY + std::floor(uniform(0, 12))});
-    }
+    Box box = pointBox({uniform(0, 100), uniform(0, 100)});
+    box.add(Vec2{box.minX + uniform(0, 8), box.minY + uniform(0, 8)});
     boxes.push_back(box);
   }
+  boxes.push_back(pointBox({50, 50}));  // a point, and a box touching it
+  Box touching = pointBox({50, 50});
+  touching.add(Vec2{60, 40});
+  boxes.push_back(touching);
   BoxTree tree(boxes);
-  for (const Box& query : boxes) {
+  std::vector<Box> queries = boxes;
+  for (int k = 0; k < 50; ++k) {
+    Box box = pointBox({uniform(-10, 110), uniform(-10, 110)});
+    box.add(Vec2{box.minX + uniform(0, 30), box.minY + uniform(0, 2)});
+    queries.push_back(box);
+  }
+  for (const Box& query : queries) {
     std::vector<size_t> found;
-    tree.findOverlapping(query, [&](size_t item) { found.push_back(item); });
+    tree.findOverlapping(query, [&](size_t item) {
+      found.push_back(item);
+      return true;
+    });
     std::sort(found.begin(), found.end());
     std::vector<size_t> all;
     for (size_t item = 0; item < boxes.size(); ++item) {
-      if (boxes[item].overlaps(query)) {
+      if (query.overlaps(boxes[item])) {
         all.push_back(item);
       }
     }
     ASSERT_EQ(found, all);
+    size_t seen = 0;  // and no more once told to stop
+    tree.findOverlapping(query, [&](size_t) { return ++seen < 3; });
+    ASSERT_EQ(seen, std::min<size_t>(3, all.size()));
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <numeric>
@@ -11,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/angles.h"
 #include "ordering/drawn_shapes.h"
 
 namespace {
@@ -64,21 +67,22 @@ class Model {
   explicit Model(const std::vector<DrawnShape>& shapes) : shapes_(shapes) {}
 
   std::vector<DrawnShape> run() {
+    // Polylines first, each in its place afterwards: what is left of it.
+    std::vector<std::vector<DrawnShape>> polylines;
     for (const DrawnShape& shape : shapes_) {
-      if (shape.kind != DrawnShape::Kind::polyline) {
-        continue;
-      }
-      size_t n = shape.vertices().size();
-      for (size_t s = 0; s + 1 < n || (shape.closed && s < n); ++s) {
-        kept(point(shape.vertices()[s].point),
-             point(shape.vertices()[(s + 1) % n].point));
+      if (shape.kind == DrawnShape::Kind::polyline) {
+        polylines.push_back(polylineLeft(shape));
       }
     }
     std::vector<DrawnShape> out;
+    size_t polyline = 0;
     for (const DrawnShape& shape : shapes_) {
       switch (shape.kind) {
         case DrawnShape::Kind::polyline:
-          out.push_back(shape);
+          for (const DrawnShape& part : polylines[polyline]) {
+            out.push_back(part);
+          }
+          ++polyline;
           break;
         case DrawnShape::Kind::line:
           for (auto [p, q] : kept(point(shape.start), point(shape.end))) {
@@ -101,6 +105,83 @@ class Model {
   static IntPoint point(Vec2 p) {
     return {std::llround(p.x), std::llround(p.y)};
   }
+
+  // The polyline whole where none of its segments lost anything; else its
+  // kept stretches, joined into open polylines wherever one ends where the
+  // next begins, and across the closing vertex. A segment of no length
+  // joins the polyline it continues.
+  std::vector<DrawnShape> polylineLeft(const DrawnShape& shape) {
+    const std::vector<PolyVertex>& v = shape.vertices();
+    size_t n = v.size();
+    bool whole = true;
+    std::vector<std::pair<IntPoint, IntPoint>> stretches;
+    for (size_t s = 0; s + 1 < n || (shape.closed && n > 1 && s < n); ++s) {
+      IntPoint p = point(v[s].point);
+      IntPoint q = point(v[(s + 1) % n].point);
+      if (p.x == q.x && p.y == q.y) {
+        stretches.push_back({p, q});
+        continue;
+      }
+      auto pieces = kept(p, q);
+      bool all = pieces.size() == 1 && pieces[0].first.x == p.x &&
+                 pieces[0].first.y == p.y && pieces[0].second.x == q.x &&
+                 pieces[0].second.y == q.y;
+      whole = whole && all;
+      if (pieces.empty()) {
+        stretches.push_back({{0, 0}, {0, 0}});  // a gap
+        stretches.back().first.x = gap;
+      }
+      for (auto piece : pieces) {
+        stretches.push_back(piece);
+      }
+    }
+    if (whole) {
+      return {shape};
+    }
+    std::vector<std::vector<IntPoint>> runs;
+    std::vector<IntPoint> run;
+    auto same = [](IntPoint a, IntPoint b) { return a.x == b.x && a.y == b.y; };
+    auto flush = [&] {
+      if (run.size() > 1) {
+        runs.push_back(run);
+      }
+      run.clear();
+    };
+    for (auto [p, q] : stretches) {
+      if (p.x == gap) {
+        flush();
+        continue;
+      }
+      bool meets = !run.empty() && same(run.back(), p);
+      if (same(p, q) && !meets) {
+        continue;
+      }
+      if (!meets) {
+        flush();
+        run.push_back(p);
+      }
+      run.push_back(q);
+    }
+    flush();
+    if (shape.closed && runs.size() > 1 &&
+        same(runs.back().back(), runs.front().front())) {
+      runs.back().pop_back();
+      runs.back().insert(runs.back().end(), runs.front().begin(),
+                         runs.front().end());
+      runs.erase(runs.begin());
+    }
+    std::vector<DrawnShape> parts;
+    for (const auto& points : runs) {
+      DrawnShape part;
+      part.kind = DrawnShape::Kind::polyline;
+      for (IntPoint p : points) {
+        part.ownVertices.push_back({{double(p.x), double(p.y)}, 0});
+      }
+      parts.push_back(part);
+    }
+    return parts;
+  }
+  static constexpr long long gap = LLONG_MIN;
 
   // Marks the line covered; returns its stretches not covered before, from
   // p towards q. A line of no length has none.
@@ -465,13 +546,106 @@ TEST(DrawnOnce, WhatIsDrawnOnceStaysAsItWas) {
   }
 }
 
+DrawnShape polylineOf(std::vector<PolyVertex> vertices, bool closed) {
+  DrawnShape shape;
+  shape.kind = DrawnShape::Kind::polyline;
+  shape.ownVertices = std::move(vertices);
+  shape.closed = closed;
+  return shape;
+}
+
+// A map of closed squares on a grid, each drawn from any corner either way
+// round, sharing their borders, with lines drawn over some of them.
+TEST(DrawnOnce, SharedBordersAsTheModel) {
+  for (unsigned seed = 1; seed <= 100; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    auto pick = [&](int low, int high) {
+      return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    std::vector<DrawnShape> shapes;
+    for (int k = pick(2, 12); k > 0; --k) {
+      int x = pick(0, 3);
+      int y = pick(0, 3);
+      int size = pick(1, 2);
+      std::vector<PolyVertex> corners = {
+          {{double(x), double(y)}, 0},
+          {{double(x + size), double(y)}, 0},
+          {{double(x + size), double(y + size)}, 0},
+          {{double(x), double(y + size)}, 0}};
+      std::rotate(corners.begin(), corners.begin() + pick(0, 3), corners.end());
+      if (pick(0, 1)) {
+        std::reverse(corners.begin(), corners.end());
+      }
+      shapes.push_back(polylineOf(corners, pick(0, 3) != 0));
+      if (pick(0, 2) == 0) {
+        shapes.push_back(lineOf({x, y}, {x + pick(1, 3), y}));
+      }
+    }
+    expectAsModel(shapes);
+  }
+}
+
+// Polylines that share a stretch cut it once; a bulged segment drawn again
+// leaves arcs; a polyline drawn twice goes; what shares nothing stays whole.
+TEST(DrawnOnce, PolylinesThatShareAStretch) {
+  struct Case {
+    const char* what;
+    std::vector<DrawnShape> in;
+    std::vector<std::string> out;
+    DoublesSummary summary;
+  };
+  const Case cases[] = {
+      {"two squares sharing an edge",
+       {polylineOf({{{0, 0}, 0}, {{2, 0}, 0}, {{2, 2}, 0}, {{0, 2}, 0}}, true),
+        polylineOf({{{2, 0}, 0}, {{4, 0}, 0}, {{4, 2}, 0}, {{2, 2}, 0}}, true)},
+       {"P 0,0 2,0 2,2 0,2 closed", "P 2,0 4,0 4,2 2,2"},
+       {0, 0, 0, 1, 0, 0}},
+      {"the shared edge in the middle of the second, and part of another",
+       {polylineOf({{{0, 0}, 0}, {{2, 0}, 0}, {{2, 2}, 0}, {{0, 2}, 0}}, true),
+        polylineOf({{{4, 2}, 0}, {{2, 2}, 0}, {{2, -1}, 0}, {{4, -1}, 0}},
+                   true)},
+       {"P 0,0 2,0 2,2 0,2 closed", "P 2,0 2,-1 4,-1 4,2 2,2"},
+       {0, 0, 0, 1, 0, 0}},
+      {"one drawn twice, from another corner",
+       {polylineOf({{{0, 0}, 0}, {{2, 0}, 0}, {{2, 2}, 0}}, true),
+        polylineOf({{{2, 2}, 0}, {{0, 0}, 0}, {{2, 0}, 0}}, true)},
+       {"P 0,0 2,0 2,2 closed"},
+       {0, 0, 0, 0, 0, 1}},
+      // Clockwise half and quarter circles about (1, 0), through (1, 1).
+      {"a bulged segment drawn again, half of it",
+       {polylineOf({{{0, 0}, -1}, {{2, 0}, 0}}, false),
+        polylineOf({{{0, 0}, -std::tan(pi / 8)}, {{1, 1}, 0}, {{1, 3}, 0}},
+                   false)},
+       {"P 0,0 2,0", "P 1,1 1,3"},
+       {0, 0, 0, 1, 0, 0}},
+      {"a bulged segment partly drawn before",
+       {polylineOf({{{0, 0}, -std::tan(pi / 8)}, {{1, 1}, 0}}, false),
+        polylineOf({{{-1, 3}, 0}, {{0, 0}, -1}, {{2, 0}, 0}}, false)},
+       {"P 0,0 1,1", "P -1,3 0,0", "A 1,0 r1 0..90"},
+       {0, 0, 0, 1, 0, 0}},
+      {"sharing nothing, only touching",
+       {polylineOf({{{0, 0}, 0}, {{2, 0}, 0}}, false),
+        polylineOf({{{2, 0}, 0}, {{2, 2}, 0}, {{0, 2}, 0.5}}, false)},
+       {"P 0,0 2,0", "P 2,0 2,2 0,2"},
+       {0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    DoublesSummary summary;
+    EXPECT_EQ(texts(throughStage(c.in, &summary)), c.out) << c.what;
+    EXPECT_EQ(summary.overlaps, c.summary.overlaps) << c.what;
+    EXPECT_EQ(summary.polylines, c.summary.polylines) << c.what;
+    EXPECT_EQ(summary.total(), c.summary.total()) << c.what;
+  }
+}
+
 TEST(DrawnOnce, ReportSaysWhatWent) {
-  DoublesSummary summary{2, 0, 1, 3, 1};
+  DoublesSummary summary{2, 0, 1, 3, 1, 1};
   std::ostringstream out;
   summary.print(out, "dxfprep");
   EXPECT_EQ(out.str(),
-            "dxfprep: removed 2 lines and 1 circle drawn twice, 3 overlaps "
-            "and 1 piece of zero length\n");
+            "dxfprep: removed 2 lines, 1 circle and 1 polyline drawn twice, "
+            "3 overlaps and 1 piece of zero length\n");
   std::ostringstream none;
   DoublesSummary().print(none, "dxfprep");
   EXPECT_EQ(none.str(), "");

@@ -121,8 +121,9 @@ def drawings():
             "d.dxf", "output.dat"]
 
 
-# Where messages point: a line of an ASCII file, a byte offset of a binary.
-PLACE = re.compile(rb"\((line|offset) \d+")
+# Where messages point: a line of an ASCII file, a byte offset of a binary,
+# in brackets or at the head of a warning.
+PLACE = re.compile(rb"(\(|warning: )(line|offset) \d+")
 
 
 def ezdxf_drawings(work):
@@ -165,7 +166,7 @@ def run(dxfprep, folder, data, args):
     (folder / "d.dxf").write_bytes(data)
     done = subprocess.run([dxfprep, *args], cwd=folder, capture_output=True)
     output = folder / args[-1]
-    return (done.returncode, PLACE.sub(b"(PLACE", done.stderr),
+    return (done.returncode, PLACE.sub(rb"\1PLACE", done.stderr),
             output.read_bytes() if output.exists() else None)
 
 

@@ -177,6 +177,10 @@ CASES = {
     "spline_closed": de_boor(*closed_spline([(0, 0), (10, 2), (12, 10), (3, 12), (-2, 6)], 3),
                              [1] * 8),
     "spline_degree_one": de_boor(1, [0, 0, 1, 2, 2], [(0, 0), (4, 0), (4, 3)], [1] * 3),
+    # Flagged closed, periodic and rational, with the 5 knots of one period
+    # for its 4 control points: the closed curve of the wrapped polygon.
+    "spline_periodic_one_period": de_boor(
+        *closed_spline([(0, 0), (10, 0), (10, 10), (0, 10)], 3), [1, 3, 0.5, 2, 1, 3, 0.5]),
 }
 
 
@@ -196,6 +200,9 @@ def groups_for(name):
     if name == "spline_closed":
         degree, knots, points = closed_spline([(0, 0), (10, 2), (12, 10), (3, 12), (-2, 6)], 3)
         return spline_groups(degree, knots, points, flags=11)
+    if name == "spline_periodic_one_period":
+        return spline_groups(3, [0, 1, 2, 3, 4], [(0, 0), (10, 0), (10, 10), (0, 10)],
+                             [1, 3, 0.5, 2], flags=15)
     return spline_groups(1, [0, 0, 1, 2, 2], [(0, 0), (4, 0), (4, 3)])
 
 
@@ -211,7 +218,7 @@ def hand_checks(name, polyline):
         # Exactly a quarter circle of radius 10: one arc of 90 degrees.
         assert len(vertices) == 2, vertices
         assert abs(vertices[0][2] - math.tan(math.pi / 8)) < 1e-12, vertices
-    if name == "ellipse_full" or name == "spline_closed":
+    if name in ("ellipse_full", "spline_closed", "spline_periodic_one_period"):
         assert polyline["closed"], "a closed curve came out open"
     if name == "ellipse_partial_rotated":
         at, t0, t1 = CASES[name]

@@ -188,7 +188,11 @@ def check(dxfprep, work, index, rng):
     entity, length, scale, shape = random_shape(rng)
     source, target = work / f"dashes_{index}.dxf", work / f"dashes_{index}.out.dxf"
     source.write_text(drawing(entity))
-    subprocess.run([dxfprep, "--quiet", "--dashes", str(source), str(target)], check=True)
+    # A closed polyline of two vertices runs along its stretch and back:
+    # its dashes, laid out as the model lays them, may cut a stretch twice,
+    # which is not for this check to take out.
+    subprocess.run([dxfprep, "--quiet", "--dashes", "--keep-doubles", str(source),
+                    str(target)], check=True)
     output = read_output(target)
     if shape[0] == "polyline":
         got = pieces_of_polyline(output, shape[1])

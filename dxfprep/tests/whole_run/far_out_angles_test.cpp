@@ -79,7 +79,10 @@ TEST(FarOutAngles, EllipseFromFarOutEndsInEveryMode) {
                               "dxfprep: "),
               std::string::npos)
         << run.errors;
-    EXPECT_NE(run.errors.find("the DAT file gets 0 L, 4 A and 0 C records\n"),
+    bool dat = arguments.back().ends_with(".dat");
+    EXPECT_NE(run.errors.find(
+                  std::string(dat ? "the DAT file gets" : "dxf2dat will make") +
+                  " 0 L, 4 A and 0 C records\n"),
               std::string::npos)
         << run.errors;
   }

@@ -15,7 +15,7 @@ import subprocess
 import sys
 
 TESTS = pathlib.Path(__file__).parent.parent
-RECORDS = re.compile(r"the DAT file gets ([\d,]+) L, ([\d,]+) A and ([\d,]+) C records")
+RECORDS = re.compile(r"dxf2dat will make ([\d,]+) L, ([\d,]+) A and ([\d,]+) C records")
 
 
 def drawings(work):

@@ -134,7 +134,7 @@ std::vector<Case> cases() {
   Case fan{"fan",
            "",
            {},
-           "ordered 20,000 contours (0 closed, 20000 open)",
+           "ordered 20,000 contours (0 closed, 20,000 open)",
            "moves between them: 1999900.000 before, 314.159 after"};
   std::string fanLines;
   for (int k = 0; k < 20'000; ++k) {
@@ -154,7 +154,7 @@ std::vector<Case> cases() {
   all.push_back({"lines at one place", pileOf(oneLine, pileSide, pileSide),
                  std::vector(lines, lineRecord(0, 0, 1, 0.5)),
                  "ordered " + groupedCount(lines) + " contours (0 closed, " +
-                     std::to_string(lines) + " open)",
+                     groupedCount(lines) + " open)",
                  ", 0.000 after"});
   // 90,000 circles on one another (8,100): none lies inside another, and
   // each is entered where the first is, a quarter from the origin.
@@ -163,7 +163,7 @@ std::vector<Case> cases() {
   all.push_back({"circles at one place", pileOf(oneCircle, side, side),
                  std::vector(circles, circleRecord(0, 0, 0.25)),
                  "ordered " + groupedCount(circles) + " contours (" +
-                     std::to_string(circles) + " closed, 0 open)",
+                     groupedCount(circles) + " closed, 0 open)",
                  ", 0.250 after"});
   return all;
 }

@@ -22,7 +22,7 @@ std::string reportFor(const std::string& output) {
   return "dxfprep: LINE: 2 copied\ndxfprep: units: not said\n"
          "dxfprep: wrote 2 entities to " +
          output +
-         "\ndxfprep: the DAT file gets 2 L, 0 A and 0 C records\n"
+         "\ndxfprep: dxf2dat will make 2 L, 0 A and 0 C records\n"
          "dxfprep: the part spans 3 x 4, from (0, 1) to (3, 5)\n";
 }
 

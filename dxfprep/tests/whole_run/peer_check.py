@@ -11,6 +11,10 @@ shows of them, and MLINEs what it explodes them into. Linetypes and colours,
 BYLAYER and BYBLOCK through two levels of blocks, must be resolved as the
 library's drawing add-on resolves them: what it draws dashed is left out by
 default, kept with --all-linetypes, and --colors keeps what it colours so.
+SOLID and TRACE must give the outline, 3DFACE the edges its drawing add-on
+draws, seen from above.
+A closed periodic spline written with the knots of one period only must be
+drawn as the library's closed uniform B-spline of its control points.
 
 Usage: peer_check.py DXFPREP WORK_DIR    (exit 77 when ezdxf is missing)
 """
@@ -152,7 +156,11 @@ def check_exact(dxfprep, work, name, build):
     doc = ezdxf.new("R2000")
     build(doc.modelspace())
     doc.saveas(source)
-    subprocess.run([dxfprep, "--quiet", str(source), str(target)], check=True)
+    # Entity by entity, as the library reads them: a closed polyline of two
+    # vertices runs along its stretch and back, which would otherwise be
+    # cut once and lose its closing segment.
+    subprocess.run([dxfprep, "--quiet", "--keep-doubles", str(source), str(target)],
+                   check=True)
     inputs = list(doc.modelspace())
     outputs = list(load_output(target).modelspace())
     if len(inputs) != len(outputs):
@@ -276,6 +284,61 @@ def check_within_tolerance(dxfprep, work, name, seed):
     # The reference chains are flattened finely; their own error is tiny.
     if max(away, missed) > CURVE_TOLERANCE * 1.01:
         raise AssertionError(f"{name}: output strays {away}, misses {missed}")
+    return away, missed
+
+
+# ---- a closed periodic spline with the knots of one period -----------------
+
+PERIODIC_POINTS = [(0, 0), (40, 0), (40, 40), (0, 40)]
+
+
+def periodic_spline_text(weights):
+    """A SPLINE flagged closed and periodic (and rational where weighted)
+    with its control points unrepeated and 5 knots, as some writers leave
+    it: ezdxf cannot build its curve from these groups."""
+    groups = [(0, "SPLINE"), (8, "0"), (70, 11 if weights is None else 15),
+              (71, 3), (72, 5), (73, len(PERIODIC_POINTS))]
+    groups += [(40, k) for k in range(5)]
+    groups += [(41, w) for w in (weights or [])]
+    for x, y in PERIODIC_POINTS:
+        groups += [(10, x), (20, y), (30, 0)]
+    body = "".join(f"{code:>3}\n{value}\n" for code, value in groups)
+    return f"  0\nSECTION\n  2\nENTITIES\n{body}  0\nENDSEC\n  0\nEOF\n"
+
+
+def check_periodic_spline(dxfprep, work, name, weights):
+    """The curve drawn is ezdxf's closed uniform B-spline of the control
+    points; without weights it passes where the uniform cubic's basis puts
+    it by hand: (P[i] + 4 P[i+1] + P[i+2]) / 6 at each knot."""
+    source, target = work / f"{name}.dxf", work / f"{name}.out.dxf"
+    source.write_text(periodic_spline_text(weights))
+    run = subprocess.run([dxfprep, "--tolerance", str(CURVE_TOLERANCE),
+                          str(source), str(target)],
+                         check=True, capture_output=True, text=True)
+    if "drawn as the closed periodic curve its flags say" not in run.stderr:
+        raise AssertionError(f"{name}: no warning: {run.stderr}")
+    output = list(load_output(target).modelspace())
+    if len(output) != 1 or not output[0].is_closed:
+        raise AssertionError(f"{name}: not one closed polyline: {output}")
+    tool = ezdxf.math.closed_uniform_bspline(
+        [Vec3(p) for p in PERIODIC_POINTS], order=4, weights=weights)
+    knots = tool.knots()
+    t0, t1 = knots[tool.degree], knots[tool.count]
+    truth = [[v.vec2 for v in tool.points([t0 + (t1 - t0) * k / 5000
+                                           for k in range(5001)])]]
+    ours = chains(output, CURVE_TOLERANCE)
+    away = worst_gap([p for chain in ours for p in chain], truth)
+    missed = worst_gap([p for chain in truth for p in chain], ours)
+    if max(away, missed) > CURVE_TOLERANCE * 1.01:
+        raise AssertionError(f"{name}: output strays {away}, misses {missed}")
+    if weights is None:
+        n = len(PERIODIC_POINTS)
+        for i in range(n):
+            a, b, c = (Vec3(PERIODIC_POINTS[(i + k) % n]) for k in range(3))
+            at = ((a + 4 * b + c) / 6).vec2
+            gap = worst_gap([at], ours)
+            if gap > CURVE_TOLERANCE * 1.01:
+                raise AssertionError(f"{name}: misses {at} by {gap}")
     return away, missed
 
 
@@ -520,6 +583,76 @@ def check_linetypes(dxfprep, work, name, seed, options, keep):
     return len(expected), left_out
 
 
+# ---- SOLID, TRACE and 3DFACE: the edges the library draws ----------------
+
+FACE_EXTRUSIONS = [(0, 0, 1), (0, 0, -1), (0.3, 0.4, 0.866)]
+
+
+def add_faces(msp, rng):
+    for _ in range(40):
+        kind = rng.choice(["SOLID", "TRACE", "3DFACE"])
+        triangle = rng.random() < 0.3
+        if kind == "3DFACE":
+            corners = [(coordinate(rng), coordinate(rng), rng.uniform(-5, 5))
+                       for _ in range(4)]
+            if triangle:
+                corners[3] = corners[2]
+            msp.add_3dface(corners, dxfattribs={"invisible": rng.randrange(16)})
+            continue
+        # A SOLID's corners lie in its plane, at one elevation.
+        elevation = rng.uniform(-5, 5)
+        corners = [(coordinate(rng), coordinate(rng), elevation) for _ in range(4)]
+        if triangle:
+            corners[3] = corners[2]
+        attribs = {"extrusion": rng.choice(FACE_EXTRUSIONS)}
+        if kind == "SOLID":
+            msp.add_solid(corners, dxfattribs=attribs)
+        else:
+            msp.add_trace(corners, dxfattribs=attribs)
+
+
+def face_edges(entity):
+    """The edges the library's drawing add-on draws, seen from above."""
+    if entity.dxftype() == "3DFACE":
+        dxf = entity.dxf
+        points = [dxf.vtx0, dxf.vtx1, dxf.vtx2, dxf.vtx3, dxf.vtx0]
+        seen = entity.get_edges_visibility()
+    else:
+        points = entity.wcs_vertices(close=True)
+        seen = [True] * (len(points) - 1)
+    return [(Vec3(a).vec2, Vec3(b).vec2)
+            for a, b, shown in zip(points, points[1:], seen)
+            if shown and not Vec3(a).isclose(Vec3(b))]
+
+
+def same_edge(a, b):
+    return ((close(a[0], b[0]) and close(a[1], b[1])) or
+            (close(a[0], b[1]) and close(a[1], b[0])))
+
+
+def check_faces(dxfprep, work, name, seed):
+    source, target = work / f"{name}.dxf", work / f"{name}.out.dxf"
+    doc = ezdxf.new("R2000")
+    add_faces(doc.modelspace(), random.Random(seed))
+    doc.saveas(source)
+    subprocess.run([dxfprep, "--quiet", str(source), str(target)], check=True)
+    expected = [edge for entity in doc.modelspace() for edge in face_edges(entity)]
+    got = [(p[1], p[2]) for entity in load_output(target).modelspace()
+           for p in primitives(entity)]
+    if any(p[0] != "line" for entity in load_output(target).modelspace()
+           for p in primitives(entity)):
+        raise AssertionError(f"{name}: an edge that is not a line")
+    left = list(got)
+    for edge in expected:
+        match = next((i for i, other in enumerate(left) if same_edge(edge, other)), None)
+        if match is None:
+            raise AssertionError(f"{name}: no match for the edge {edge}")
+        left.pop(match)
+    if left:
+        raise AssertionError(f"{name}: {len(left)} edges more, the first {left[0]}")
+    return len(expected)
+
+
 def main():
     dxfprep, work = sys.argv[1], pathlib.Path(sys.argv[2])
     work.mkdir(parents=True, exist_ok=True)
@@ -577,8 +710,26 @@ def main():
         except AssertionError as error:
             failures += 1
             print(f"peer_check: FAILED {error}")
+    for seed in range(3):
+        name = f"faces_{seed}"
+        try:
+            count = check_faces(dxfprep, work, name, seed)
+            print(f"peer_check: {name}: {count} edges agree")
+        except AssertionError as error:
+            failures += 1
+            print(f"peer_check: FAILED {error}")
+    periodic_checks = [("periodic_spline", None),
+                       ("periodic_spline_rational", [1, 3, 0.5, 2])]
+    for name, weights in periodic_checks:
+        try:
+            away, missed = check_periodic_spline(dxfprep, work, name, weights)
+            print(f"peer_check: {name}: within {max(away, missed):.2e} "
+                  f"of ezdxf's closed uniform B-spline")
+        except AssertionError as error:
+            failures += 1
+            print(f"peer_check: FAILED {error}")
     passed = (len(checks) + 2 + len(layer_checks) + 2 + len(linetype_checks)
-              - failures)
+              + 3 + len(periodic_checks) - failures)
     print(f"{passed} passed, {failures} failed")
     return 1 if failures else 0
 

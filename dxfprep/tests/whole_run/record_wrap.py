@@ -14,8 +14,8 @@ import shutil
 import subprocess
 import sys
 
-WRAP_L = ("the DAT file gets 40,000 L records: their numbers pass 32,767 and "
-          "wrap on the machine (L32767 is followed by L-32768)")
+WRAP = ("40,000 L records: their numbers pass 32,767 and "
+        "wrap on the machine (L32767 is followed by L-32768)")
 
 
 def drawing(entities):
@@ -46,37 +46,37 @@ def cases(dxfprep, work):
     """(name, what happened, what must happen)"""
     (work / "big.dxf").write_text(drawing(lines(40000)))
     yield ("40,000 lines, one run into the DAT file", run(dxfprep, work, "big.dxf", "big.dat"),
-           (0, "dxfprep: LINE: 40000 copied\n"
+           (0, "dxfprep: LINE: 40,000 copied\n"
                "dxfprep: units: not said\n"
-               "dxfprep: converted 40,000 entities into big.dat\n"
+               "dxfprep: wrote 40,000 entities, converted into big.dat\n"
                "dxfprep: the DAT file gets 40,000 L, 0 A and 0 C records\n"
                "dxfprep: the part spans 39999 x 1, from (0, 0) to (39999, 1)\n"
-               f"dxfprep: big.dxf: warning: {WRAP_L}\n"))
+               f"dxfprep: big.dxf: warning: the DAT file gets {WRAP}\n"))
     dat = (work / "big.dat").read_bytes().split(b"\r\n")
     yield ("the DAT file's records around the wrap",
            [record.partition(b"=")[0] for record in dat[32766:32768]],
            [b"L32767", b"L-32768"])
     yield ("40,000 lines, the prepared drawing, --quiet",
            run(dxfprep, work, "--quiet", "big.dxf", "big.out.dxf"),
-           (0, f"dxfprep: big.dxf: warning: {WRAP_L}\n"))
+           (0, f"dxfprep: big.dxf: warning: dxf2dat will make {WRAP}\n"))
     (work / "under.dxf").write_text(drawing(circles(32767)))
     yield ("32,767 circles: the last number the machine has", run(
         dxfprep, work, "under.dxf", "under.dxf.out"),
-           (0, "dxfprep: CIRCLE: 32767 copied\n"
+           (0, "dxfprep: CIRCLE: 32,767 copied\n"
                "dxfprep: units: not said\n"
                "dxfprep: wrote 32,767 entities to under.dxf.out\n"
-               "dxfprep: the DAT file gets 0 L, 0 A and 32,767 C records\n"
+               "dxfprep: dxf2dat will make 0 L, 0 A and 32,767 C records\n"
                "dxfprep: the part spans 32766.5 x 0.5, from (-0.25, -0.25) to "
                "(32766.25, 0.25)\n"))
     (work / "over.dxf").write_text(drawing(circles(32768)))
     yield ("32,768 circles: one past it", run(dxfprep, work, "over.dxf", "over.dxf.out"),
-           (0, "dxfprep: CIRCLE: 32768 copied\n"
+           (0, "dxfprep: CIRCLE: 32,768 copied\n"
                "dxfprep: units: not said\n"
                "dxfprep: wrote 32,768 entities to over.dxf.out\n"
-               "dxfprep: the DAT file gets 0 L, 0 A and 32,768 C records\n"
+               "dxfprep: dxf2dat will make 0 L, 0 A and 32,768 C records\n"
                "dxfprep: the part spans 32767.5 x 0.5, from (-0.25, -0.25) to "
                "(32767.25, 0.25)\n"
-               "dxfprep: over.dxf: warning: the DAT file gets 32,768 C records: their "
+               "dxfprep: over.dxf: warning: dxf2dat will make 32,768 C records: their "
                "numbers pass 32,767 and wrap on the machine (C32767 is followed by "
                "C-32768)\n"))
     (work / "bulges.dxf").write_text(drawing(bulged_polyline(33000) + lines(10)))
@@ -84,7 +84,7 @@ def cases(dxfprep, work):
            (0, "dxfprep: LINE: 10 copied\n"
                "dxfprep: LWPOLYLINE: 1 converted\n"
                "dxfprep: units: not said\n"
-               "dxfprep: converted 11 entities into bulges.dat\n"
+               "dxfprep: wrote 11 entities, converted into bulges.dat\n"
                "dxfprep: the DAT file gets 10 L, 33,000 A and 0 C records\n"
                # The closing arc's bulge reaches up to 1/2 + 32999 / 4; the
                # last small one, about (32998.125, 0.875) with radius
@@ -101,7 +101,7 @@ def cases(dxfprep, work):
            run(dxfprep, work, "-o", "batch", "under.dxf", "big.dxf"),
            (0, "dxfprep: 1/2 under.dxf -> batch/under.dat: 0 L, 0 A and 32,767 C records\n"
                "dxfprep: 2/2 big.dxf -> batch/big.dat: 40,000 L, 0 A and 0 C records\n"
-               f"dxfprep: 2/2 big.dxf: warning: {WRAP_L}\n"
+               f"dxfprep: 2/2 big.dxf: warning: the DAT file gets {WRAP}\n"
                "dxfprep: 2 drawings: 2 written, 0 failed\n"))
 
 
