@@ -15,7 +15,7 @@ shift $(($# < 2 ? $# : 2))
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/fuzz"
 all=(dxf dialogue model dxfprep_drawing dxfprep_dat dxfprep_order
-  dxfprep_kerf dxfprep_layers dat2svg)
+  dxfprep_kerf dxfprep_layers dxfprep_text dat2svg)
 names=("$@")
 [ ${#names[@]} -gt 0 ] || names=("${all[@]}")
 targets=()

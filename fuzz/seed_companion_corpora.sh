@@ -13,7 +13,7 @@ longest=8192
 CXX=clang++ cmake -S "$root" -B "$build" -DFUZZ=ON -DBUILD_COMPANIONS=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j8 --target dxfprep_drawing_fuzzer dxfprep_dat_fuzzer \
-  dxfprep_order_fuzzer dxfprep_kerf_fuzzer dxfprep_layers_fuzzer \
+  dxfprep_order_fuzzer dxfprep_kerf_fuzzer dxfprep_layers_fuzzer dxfprep_text_fuzzer \
   dat2svg_fuzzer generate_drawing dxfprep >/dev/null
 seeds="$build/seeds"
 rm -rf "$seeds"
@@ -55,7 +55,7 @@ for seedNumber in 1 2 3 4 5 6; do
   done
 done
 
-for name in dxfprep_drawing dxfprep_dat dxfprep_order dxfprep_kerf dxfprep_layers; do
+for name in dxfprep_drawing dxfprep_dat dxfprep_order dxfprep_kerf dxfprep_layers dxfprep_text; do
   "$root/fuzz/merge_corpus.sh" "$name" "$seeds/dxf"
 done
 "$root/fuzz/merge_corpus.sh" dat2svg "$seeds/dat"

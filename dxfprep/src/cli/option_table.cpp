@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "curves/stroke_font.h"
+
 namespace dxfprep {
 namespace {
 
@@ -162,6 +164,28 @@ const Option options[] = {
      "as their boundaries (left out unless given)",
      [](ParseState& parse, const std::optional<std::string>&) -> UsageProblem {
        parse.commandLine.prepare.selection.hatches = true;
+        return {};
+      }},
+    {nullptr, nullptr, "--text", nullptr, OptionValue::none,
+     "letter TEXT, MTEXT and attributes (and, with\n"
+     "--dimensions, the text of dimensions) in a\n"
+     "single-stroke font (left out unless given)",
+     [](ParseState& parse, const std::optional<std::string>&) -> UsageProblem {
+       parse.commandLine.prepare.selection.text = true;
+       return {};
+     }},
+    {nullptr, nullptr, "--text-font", "NAME", OptionValue::required,
+     "the font of --text: sans (the default) or serif",
+     [](ParseState& parse,
+        const std::optional<std::string>& value) -> UsageProblem {
+       if (!StrokeFont::find(*value)) {
+         std::string known;
+         for (const std::string& name : StrokeFont::names()) {
+           known += (known.empty() ? "" : " or ") + name;
+         }
+         return "--text-font takes " + known + ", not '" + *value + "'";
+       }
+       parse.commandLine.prepare.textFont = *value;
        return {};
      }},
     {nullptr, nullptr, "--all-linetypes", nullptr, OptionValue::none,

@@ -9,6 +9,7 @@
 #include "entities/face_outline.h"
 #include "entities/hatch.h"
 #include "entities/insert_placement.h"
+#include "entities/lettering.h"
 #include "entities/polyline_reader.h"
 #include "entities/wide_polyline.h"
 
@@ -84,6 +85,8 @@ void EntityConverter::dispatch(const Entity& entity, EntitySource& source,
     convertLightweightPolyline(entity, placement);
   } else if (name == "MLINE") {
     waitingMlines_.push_back({entity, placement, appearance});
+  } else if (EntitySelection::isText(name)) {
+    convertText(entity, placement);
   } else if (isFaceKind(name)) {
     convertFace(entity, placement);
   } else if (isHatch(name)) {
@@ -103,7 +106,8 @@ void EntityConverter::listEntity(const Appearance& appearance,
 void EntityConverter::setDashes(const Entity& entity,
                                 const Appearance& appearance) {
   std::vector<double> pattern;
-  if (selection_.dashes(appearance.linetype)) {
+  if (selection_.dashes(appearance.linetype) &&
+      !EntitySelection::isText(entity.name)) {
     pattern = selection_.pattern(appearance.linetype);
     double scale = std::fabs(linetypeScale_ * entity.real(48, 1));
     for (double& element : pattern) {
@@ -345,12 +349,28 @@ void EntityConverter::convertHatch(const Entity& entity,
   }
 }
 
+void EntityConverter::convertText(const Entity& entity,
+                                  const Affine& placement) {
+  if (!font_) {
+    report_.leftOut(entity.name, LeftOut::kindNotDrawn);
+    return;
+  }
+  LetteringCount count = entity.name == "MTEXT"
+                             ? letterMtext(entity, *font_, placement, mapper_)
+                             : letterText(entity, *font_, placement, mapper_);
+  if (!count.drawn) {
+    report_.leftOut(entity.name, LeftOut::drawsNothing);
+    return;
+  }
+  report_.lettered(entity.name, count.characters, count.missing);
+}
+
 // A dimension draws its block as it stands, an INSERT places copies of it.
 void EntityConverter::convertInsert(const Entity& entity, EntitySource& source,
                                     const DrawContext& context,
                                     const Appearance& appearance) {
   if (entity.name == "INSERT") {
-    skipAttributes(entity, source);
+    takeAttributes(entity, source, context, true);
   }
   const Block* block = blocks_.find(entity.text(2));
   if (!block) {
@@ -433,7 +453,7 @@ void EntityConverter::leaveOut(const Entity& entity, EntitySource& source,
     readPolyline(entity, source);
   }
   if (entity.name == "INSERT") {
-    skipAttributes(entity, source);
+    takeAttributes(entity, source, {}, false);
   }
   // What no one sees is not listed: paper space and invisible entities.
   if (reason != LeftOut::paperSpace && entity.integer(60, 0) != 1 &&
@@ -444,8 +464,8 @@ void EntityConverter::leaveOut(const Entity& entity, EntitySource& source,
 }
 
 // An INSERT with attributes is followed by ATTRIB entities and a SEQEND.
-void EntityConverter::skipAttributes(const Entity& insert,
-                                     EntitySource& source) {
+void EntityConverter::takeAttributes(const Entity& insert, EntitySource& source,
+                                     const DrawContext& context, bool drawn) {
   if (insert.integer(66, 0) == 0) {
     return;
   }
@@ -457,8 +477,12 @@ void EntityConverter::skipAttributes(const Entity& insert,
     if (next->name != "ATTRIB") {
       return;
     }
-    report_.leftOut("ATTRIB", LeftOut::kindNotDrawn);
-    source.next();
+    std::optional<Entity> attribute = source.next();
+    if (drawn && font_) {
+      convert(*attribute, source, context);
+    } else {
+      report_.leftOut("ATTRIB", LeftOut::kindNotDrawn);
+    }
   }
 }
 

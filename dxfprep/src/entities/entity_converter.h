@@ -7,6 +7,7 @@
 
 #include "base/shapes.h"
 #include "curves/planar_mapper.h"
+#include "curves/stroke_font.h"
 #include "dxf/block_table.h"
 #include "dxf/entity.h"
 #include "entities/block_count.h"
@@ -71,6 +72,10 @@ class EntityConverter {
   const DrawingNames& coloursMet() const {
     return coloursMet_;
   }
+  // Text is lettered with the font; left out where none is given.
+  void letterWith(const StrokeFont* font) {
+    font_ = font;
+  }
   // Wide polylines drawn as their edges (--widths), not their centre lines.
   void drawWidths(bool widths) {
     widths_ = widths;
@@ -97,6 +102,7 @@ class EntityConverter {
   void convertLightweightPolyline(const Entity& entity,
                                   const Affine& placement);
   void convertCurve(const Entity& entity, const Affine& placement);
+  void convertText(const Entity& entity, const Affine& placement);
   void convertFace(const Entity& entity, const Affine& placement);
   bool drawsBand(const PolylineShape& shape) const;
   MapResult drawOutline(const Affine& map, const WideOutline& outline);
@@ -109,7 +115,9 @@ class EntityConverter {
                       const Appearance& appearance);
   void leaveOut(const Entity& entity, EntitySource& source, LeftOut reason,
                 const Appearance& appearance);
-  void skipAttributes(const Entity& insert, EntitySource& source);
+  // The attributes of an INSERT: lettered where text is, else left out.
+  void takeAttributes(const Entity& insert, EntitySource& source,
+                      const DrawContext& context, bool drawn);
   void record(const std::string& type, const MapResult& result, bool exact);
   void listEntity(const Appearance& appearance, const std::string& kind);
   // The dashes the entity's linework is drawn with; none where solid.
@@ -130,6 +138,7 @@ class EntityConverter {
   bool placed_;  // --mirror or --rotate
   PlanarMapper mapper_;
   std::vector<WaitingMline> waitingMlines_;
+  const StrokeFont* font_ = nullptr;
   LayerListing* listing_ = nullptr;
   ExtentsSurvey* survey_ = nullptr;
   int listedDepth_ = 0;  // within a dimension, which is listed as a whole

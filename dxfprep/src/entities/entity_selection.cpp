@@ -10,6 +10,9 @@ const std::set<std::string> drawnKinds = {
     "LINE",   "CIRCLE", "ARC",   "POLYLINE", "LWPOLYLINE", "ELLIPSE",
     "SPLINE", "HELIX",  "MLINE", "SOLID",    "TRACE",      "3DFACE"};
 
+// The kinds lettered with --text.
+const std::set<std::string> textKinds = {"TEXT", "MTEXT", "ATTRIB"};
+
 const std::set<std::string> dimensionKinds = {"DIMENSION", "ARC_DIMENSION",
                                               "LARGE_RADIAL_DIMENSION"};
 
@@ -43,6 +46,10 @@ std::set<std::string> foldedNames(const std::vector<std::string>& names) {
 
 }  // namespace
 
+bool EntitySelection::isText(const std::string& kind) {
+  return textKinds.count(kind) != 0;
+}
+
 bool isDimension(const std::string& kind) {
   return dimensionKinds.count(kind) != 0;
 }
@@ -61,6 +68,7 @@ EntitySelection::EntitySelection(const SelectionOptions& options,
       excluded_(foldedNames(options.excludedLayers)),
       dimensions_(options.dimensions),
       hatches_(options.hatches),
+      text_(options.text),
       allLinetypes_(options.allLinetypes),
       dashes_(options.dashes),
       chosenLinetypes_(foldedNames(options.linetypes)),
@@ -124,10 +132,14 @@ std::optional<LeftOut> EntitySelection::reasonToLeaveOut(
   if (!holdsBlock && (isDimension(kind) || otherAnnotations.count(kind))) {
     return LeftOut::annotation;
   }
-  if (!holdsBlock && !drawnKinds.count(kind) && !(hatches_ && isHatch(kind))) {
+  bool lettered = text_ && textKinds.count(kind);
+  if (!holdsBlock && !drawnKinds.count(kind) && !(hatches_ && isHatch(kind)) &&
+      !lettered) {
     return LeftOut::kindNotDrawn;
   }
-  if (entity.integer(60, 0) == 1) {
+  // An attribute may be hidden by its own flag (group 70, 1).
+  if (entity.integer(60, 0) == 1 ||
+      (kind == "ATTRIB" && (entity.integer(70, 0) & 1))) {
     return LeftOut::invisible;
   }
   if (std::optional<LeftOut> reason =
@@ -136,11 +148,11 @@ std::optional<LeftOut> EntitySelection::reasonToLeaveOut(
   }
   // A reference is not itself linework: what it holds is chosen by its
   // own linetype and colour.
-  return holdsBlock ? std::nullopt : linetypeReason(appearance);
+  return holdsBlock ? std::nullopt : linetypeReason(appearance, lettered);
 }
 
 std::optional<LeftOut> EntitySelection::linetypeReason(
-    const Appearance& appearance) const {
+    const Appearance& appearance, bool lettered) const {
   std::string folded = foldedName(appearance.linetype);
   if (excludedLinetypes_.count(folded)) {
     return LeftOut::linetypeNotChosen;
@@ -153,7 +165,9 @@ std::optional<LeftOut> EntitySelection::linetypeReason(
       (!chosenColours_.empty() && !chosenColours_.count(appearance.colour))) {
     return LeftOut::colourNotChosen;
   }
-  if (linetypes_.continuous(appearance.linetype) || allLinetypes_ || named) {
+  // Lettering is drawn solid whatever its linetype, as CAD programs show it.
+  if (linetypes_.continuous(appearance.linetype) || allLinetypes_ || named ||
+      lettered) {
     return std::nullopt;
   }
   // With --dashes a pattern of dots and gaps alone would draw nothing; a

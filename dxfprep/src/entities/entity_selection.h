@@ -20,6 +20,7 @@ struct SelectionOptions {
   std::vector<std::string> excludedLayers;  // never these
   bool dimensions = false;                  // dimensions drawn
   bool hatches = false;                     // hatch patterns drawn
+  bool text = false;          // TEXT, MTEXT and attributes lettered
   bool allLinetypes = false;  // linework of gapped linetypes drawn, solid
   bool dashes = false;        // and drawn as its dash pattern
   std::vector<std::string> linetypes;          // only these; empty: every one
@@ -79,11 +80,14 @@ class EntitySelection {
   bool dimensions() const {
     return dimensions_;
   }
+  // Whether the kind is lettered text: TEXT, MTEXT, ATTRIB.
+  static bool isText(const std::string& kind);
 
  private:
   std::optional<LeftOut> layerReason(const std::string& layer,
                                      bool holdsBlock) const;
-  std::optional<LeftOut> linetypeReason(const Appearance& appearance) const;
+  std::optional<LeftOut> linetypeReason(const Appearance& appearance,
+                                        bool lettered) const;
 
   const LayerTable& layers_;
   const LinetypeTable& linetypes_;
@@ -92,6 +96,7 @@ class EntitySelection {
   std::set<std::string> excluded_;
   bool dimensions_;
   bool hatches_;
+  bool text_;
   bool allLinetypes_;
   bool dashes_;
   std::set<std::string> chosenLinetypes_;  // folded names

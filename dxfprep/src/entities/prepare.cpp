@@ -117,6 +117,9 @@ DrawingFacts prepareDrawing(LineReader& lines, ShapeSink& sink, Report& report,
   EntityConverter converter(sink, report, blocks, selection, options.tolerance,
                             options.maxEntities, options.maxSegments,
                             options.placement);
+  if (options.selection.text) {
+    converter.letterWith(StrokeFont::find(options.textFont));
+  }
   converter.drawWidths(options.widths);
   if (options.listing) {
     converter.listTo(*options.listing);

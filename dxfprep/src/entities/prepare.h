@@ -27,6 +27,8 @@ struct PrepareOptions {
   // The most segments the approximation of one curve may make.
   long long maxSegments = defaultMostSegments;
   SelectionOptions selection;
+  // The font text is lettered with, where selection.text asks for it.
+  std::string textFont = "sans";
   double scale = 1;  // every coordinate multiplied by it
   // And taken from the drawing's units into those of --units.
   UnitsRequest units;

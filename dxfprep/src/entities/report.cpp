@@ -111,6 +111,13 @@ void Report::leftOut(const std::string& type, LeftOut reason,
   }
 }
 
+void Report::lettered(const std::string& type, long characters, long missing) {
+  Counts& counts = byType_[type];
+  ++counts.lettered;
+  counts.characters += characters;
+  counts.missing += missing;
+}
+
 void Report::straightened(const std::string& type, long arcs) {
   byType_[type].straightened += arcs;
 }
@@ -169,6 +176,15 @@ void Report::print(std::ostream& out, const std::string& program) const {
     if (counts.approximated) {
       parts.push_back(groupedNumber(counts.approximated) + " approximated (" +
                       countOf(counts.segments, "segment", "segments") + ")");
+    }
+    if (counts.lettered) {
+      std::string text = std::to_string(counts.lettered) + " lettered (" +
+                         countOf(counts.characters, "character", "characters");
+      if (counts.missing) {
+        text += ", " + std::to_string(counts.missing) +
+                " not in the font, drawn as boxes";
+      }
+      parts.push_back(text + ")");
     }
     std::string leftOut = leftOutText(counts.leftOut, counts.brokenLinetypes);
     if (!leftOut.empty()) {

@@ -40,6 +40,9 @@ class Report {
   // `linetype` names the linetype of what is not a continuous line.
   void leftOut(const std::string& type, LeftOut reason,
                const std::string& linetype = std::string());
+  // One text of the type lettered, of so many characters (spaces not
+  // counted), `missing` of them not in the font and drawn as boxes.
+  void lettered(const std::string& type, long characters, long missing);
   // Arcs of the type that bend too little to be told from their chords, and
   // whose centres lie too far out to be written, made straight.
   void straightened(const std::string& type, long arcs);
@@ -68,6 +71,9 @@ class Report {
     long exploded = 0;
     long approximated = 0;
     long segments = 0;
+    long lettered = 0;
+    long characters = 0;
+    long missing = 0;
     long leftOut[leftOutReasons] = {};
     std::set<std::string> brokenLinetypes;  // of those not continuous
     long straightened = 0;
