@@ -164,8 +164,8 @@ const Option options[] = {
      "as their boundaries (left out unless given)",
      [](ParseState& parse, const std::optional<std::string>&) -> UsageProblem {
        parse.commandLine.prepare.selection.hatches = true;
-        return {};
-      }},
+       return {};
+     }},
     {nullptr, nullptr, "--text", nullptr, OptionValue::none,
      "letter TEXT, MTEXT and attributes (and, with\n"
      "--dimensions, the text of dimensions) in a\n"
