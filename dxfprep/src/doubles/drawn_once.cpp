@@ -114,7 +114,7 @@ enum class Fate : std::uint8_t { kept, drawnBefore, zeroLength, cutDown };
 // A line or straight polyline segment, its ends in the order of a direction
 // of its supporting line that points right (or up).
 struct LinePiece {
-  double angle = 0;   // of that direction, in (-pi/2, pi/2]
+  double angle = 0;   // of that direction, within a half turn
   double offset = 0;  // of the line from the middle of the drawing
   Vec2 first;
   Vec2 last;
@@ -592,6 +592,37 @@ bool Remover::writeCutPolyline(size_t shape, std::span<const SegmentCut> cuts,
   return !runs.empty() || !arcs.empty();
 }
 
+// Directions are angles in (-pi/2, pi/2], so a line a hair off the
+// vertical one way lies at the far end of that range from one a hair off it
+// the other way, and the two would never meet in a run. The half turn is
+// cut instead where the directions leave their widest gap, and the lines
+// before the cut are turned round (ends, offset and all) to follow on after
+// the last.
+void turnAtWidestGap(std::vector<LinePiece>& lines) {
+  if (lines.size() < 2) {
+    return;
+  }
+  std::sort(
+      lines.begin(), lines.end(),
+      [](const LinePiece& a, const LinePiece& b) { return a.angle < b.angle; });
+  size_t cut = 0;
+  double widest = lines.front().angle + pi - lines.back().angle;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    double gap = lines[i].angle - lines[i - 1].angle;
+    if (gap > widest) {
+      widest = gap;
+      cut = i;
+    }
+  }
+  for (size_t i = 0; i < cut; ++i) {
+    LinePiece& piece = lines[i];
+    piece.angle += pi;
+    std::swap(piece.first, piece.last);
+    piece.reversed = !piece.reversed;
+    piece.offset = -piece.offset;
+  }
+}
+
 DoublesSummary Remover::run(ShapeSink& out) {
   std::vector<LinePiece> lines;
   std::vector<ArcPiece> arcs;
@@ -602,6 +633,7 @@ DoublesSummary Remover::run(ShapeSink& out) {
         {reach, length(piece.first - middle_), length(piece.last - middle_)});
   }
   double turnSpan = join_ / (2 * std::max(reach, join_));
+  turnAtWidestGap(lines);
   forEachRun(
       std::span(lines), [](const LinePiece& p) { return p.angle; }, turnSpan,
       [&](std::span<LinePiece> direction) {
