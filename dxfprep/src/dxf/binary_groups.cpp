@@ -112,6 +112,15 @@ std::string readValue(LineReader& input, int code, InputPlace group) {
                              std::to_string(longestLine) +
                              " bytes; not a DXF file");
   }
+  // No line of an ASCII drawing holds a control character but a tab, so no
+  // text value can: a line end in one would break every listing it is in.
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < 32 && c != '\t' && c != '\x1a') {
+      throw errorAt(group,
+                    "a text value holding a control character; not a DXF "
+                    "file");
+    }
+  }
   return text;
 }
 
