@@ -5,7 +5,9 @@
 //   - a drawing refused without --kerf is refused with it the same way;
 //     one that is not is refused with it only for a contour too intricate
 //     to offset;
-//   - the drawing with the kerf prepares again to itself, and its numbers
+//   - the drawing with the kerf prepares again to itself, what is drawn
+//     twice left in (two parts a kerf apart have paths that share a
+//     stretch, which a second preparation would cut once), and its numbers
 //     are finite where the drawing's are;
 //   - it holds no more C records than the drawing (a circle keeps one, or
 //     is left out).
@@ -41,6 +43,7 @@ void checkKerf(const dxfprep::CommandLine& commandLine, const PrepRun& plain,
   dxfprep::CommandLine again = commandLine;
   again.order = false;
   again.ordering.kerf = 0;
+  again.keepDoubles = true;
   PrepRun second = prepareInMemory(again, kerf.output, false);
   if (second.end != PrepRun::End::done || second.output != kerf.output) {
     finding("the drawing with the kerf does not prepare again to itself " +

@@ -184,8 +184,8 @@ class Remover {
   const HeldDrawing& drawing_;
   double join_;
   std::vector<Fate> fates_;
-  // Polylines with segments of zero length among longer ones: written
-  // without those segments.
+  // Polylines with a vertex repeated among longer segments: written without
+  // the segments it makes.
   std::vector<bool> zeroSegments_;
   std::vector<Replacement> replacements_;
   std::vector<SegmentCut> segmentCuts_;
@@ -313,6 +313,7 @@ void Remover::collect(std::vector<LinePiece>& lines,
         size_t count = shape.vertices().size();
         size_t segments = shape.closed ? count : count - 1;
         size_t zero = 0;
+        bool repeated = false;
         for (size_t s = 0; count > 1 && s < segments; ++s) {
           const PolyVertex& from = shape.vertices()[s];
           Vec2 to = shape.vertices()[(s + 1) % count].point;
@@ -321,6 +322,8 @@ void Remover::collect(std::vector<LinePiece>& lines,
           auto segment = static_cast<std::uint32_t>(s);
           if (size <= join_) {
             ++zero;
+            repeated =
+                repeated || (from.point.x == to.x && from.point.y == to.y);
             continue;
           }
           if (from.bulge == 0) {
@@ -342,7 +345,7 @@ void Remover::collect(std::vector<LinePiece>& lines,
         if (count > 1 && zero == segments) {
           fates_[k] = Fate::zeroLength;
         } else {
-          zeroSegments_[k] = zero > 0;
+          zeroSegments_[k] = repeated;
         }
         break;
       }
@@ -512,9 +515,10 @@ void Remover::sweepArcs(std::span<ArcPiece> run) {
 // A polyline that lost stretches to what was drawn before: what is left of
 // it as polylines, each run of segments and pieces that meet end to end one
 // polyline (across the closing vertex of a closed one too), and what is left
-// of a bulged segment cut down as arcs. Segments of zero length go, and a
-// closed polyline that loses only those stays closed. Returns whether
-// anything is left.
+// of a bulged segment cut down as arcs. A segment between two equal
+// vertices goes, and a closed polyline that loses only such segments stays
+// closed; other segments shorter than the join distance go with the run
+// they continue. Returns whether anything is left.
 bool Remover::writeCutPolyline(size_t shape, std::span<const SegmentCut> cuts,
                                ShapeSink& out) const {
   DrawnShape held = drawing_.shape(shape);
@@ -547,7 +551,8 @@ bool Remover::writeCutPolyline(size_t shape, std::span<const SegmentCut> cuts,
     const PolyVertex& from = vertices[s];
     Vec2 to = vertices[(s + 1) % count].point;
     if (cut == cuts.end() || cut->segment != s) {
-      if (length(to - from.point) > join_) {
+      bool repeated = from.point.x == to.x && from.point.y == to.y;
+      if (!repeated && (length(to - from.point) > join_ || meets(from.point))) {
         extend(from.point, from.bulge, to);
       }
       continue;
