@@ -179,7 +179,8 @@ void drawOnce(const MemoryFile& file, const Options& options) {
       drawn.circles != summary.circles) {
     finding("the picture draws other records than the check counts");
   }
-  reportSummary(messages, input.name(), findings, options.gap, options.moves);
+  reportSummary(messages, input.name(), findings, options.gap, options.moves,
+                options.leads);
 }
 
 }  // namespace
@@ -191,6 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   everything.check = true;
   everything.moves = true;
   everything.arrows = ArrowRule::every;
+  everything.leads = true;
   drawOnce(file, everything);
   drawOnce(file, Options());
   return 0;

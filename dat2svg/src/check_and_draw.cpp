@@ -34,7 +34,7 @@ void drawRecords(DatInput& input, SvgWriter& writer,
 void checkAndDraw(DatInput& input, const Options& options,
                   std::string_view title, std::ostream& picture,
                   Messages& messages, CheckFindings& findings) {
-  checkRecords(input, options.gap, messages, findings);
+  checkRecords(input, {options.gap, options.leads}, messages, findings);
   SvgWriter writer(picture, findings.summary.bounds, title,
                    {options.arrows, options.moves});
   companion::ProgressLine::setStep("reading 4 of 4 (drawing)");

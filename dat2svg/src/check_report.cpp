@@ -120,7 +120,8 @@ void reportRecord(Messages& messages, const std::string& name,
 }
 
 void reportSummary(Messages& messages, const std::string& name,
-                   const CheckFindings& findings, double gap, bool moves) {
+                   const CheckFindings& findings, double gap, bool moves,
+                   bool leads) {
   const RecordSummary& s = findings.summary;
   messages.line({name, ": ", grouped(s.lines), " L, ", grouped(s.arcs),
                  " A and ", grouped(s.circles), " C records"});
@@ -136,10 +137,14 @@ void reportSummary(Messages& messages, const std::string& name,
   messages.line({name, ": length to cut ", sumText(s.length)});
   messages.line(
       {name, ": ",
-       countText(findings.openEnds.ends.size(), "open end", "open ends"), ", ",
-       countText(findings.openEnds.gapCount, "gap", "gaps"), " closer than ",
-       fixedText(gap), ", ", grouped(findings.drawnTwice.size()),
-       " drawn twice, ", grouped(s.zeroLength), " of zero length"});
+       countText(findings.openEnds.ends.size(), "open end", "open ends"),
+       leads ? ", " + countText(findings.openEnds.leadEnds, "lead end",
+                                "lead ends")
+             : std::string(),
+       ", ", countText(findings.openEnds.gapCount, "gap", "gaps"),
+       " closer than ", fixedText(gap), ", ",
+       grouped(findings.drawnTwice.size()), " drawn twice, ",
+       grouped(s.zeroLength), " of zero length"});
   reportWrapped(messages, name, s.lines, "L");
   reportWrapped(messages, name, s.arcs, "A");
   reportWrapped(messages, name, s.circles, "C");

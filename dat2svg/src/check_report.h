@@ -56,6 +56,8 @@ void reportRecord(Messages& messages, const std::string& name,
                   const Shape& shape, const RecordFindings& found);
 
 // The counts, the extents, the length to cut and what the check found
-// in all; the moves between the records when asked for.
+// in all (the lead ends among them when leads are told apart); the moves
+// between the records when asked for.
 void reportSummary(Messages& messages, const std::string& name,
-                   const CheckFindings& findings, double gap, bool moves);
+                   const CheckFindings& findings, double gap, bool moves,
+                   bool leads);

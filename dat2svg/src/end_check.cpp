@@ -74,7 +74,7 @@ void EndCheck::add(std::uint32_t lineNumber, const Shape& shape) {
   lastSlack_ = slacks.end;
 }
 
-OpenEnds EndCheck::finish(double gap) {
+OpenEnds EndCheck::finish(double gap, const std::vector<EndCode>& leadEnds) {
   // Two ends in one cell meet. An end alone in its cell is looked for in
   // the cells around it, and a cell is read only by the ends alone in the
   // few cells around it: n log n in all, however many ends coincide. A
@@ -110,6 +110,14 @@ OpenEnds EndCheck::finish(double gap) {
                              [](const End& e) { return e.code == joinedEnds; }),
               ends_.end());
   OpenEnds found;
+  if (!leadEnds.empty()) {
+    auto isLead = [&](const End& e) {
+      return std::binary_search(leadEnds.begin(), leadEnds.end(), e.code);
+    };
+    auto kept = std::remove_if(ends_.begin(), ends_.end(), isLead);
+    found.leadEnds = static_cast<std::uint64_t>(ends_.end() - kept);
+    ends_.erase(kept, ends_.end());
+  }
   found.ends.reserve(ends_.size());
   for (const End& end : ends_) {
     found.ends.push_back(end.code);

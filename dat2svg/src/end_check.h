@@ -31,6 +31,7 @@ struct OpenEnds {
   std::vector<Gap> gaps;       // one per open end that has one, by code
   std::uint64_t gapCount = 0;  // pairs: two ends nearest to each other
                                // make one gap
+  std::uint64_t leadEnds = 0;  // open ends taken for the free ends of leads
 };
 
 class EndCheck {
@@ -45,8 +46,9 @@ class EndCheck {
   // resolution, and for an arc's end within what the converter's
   // arithmetic may have moved it more: arcEndSlack). Two open ends of
   // different records closer than gap (in straight distance) make a gap.
-  // The ends taken are let go.
-  OpenEnds finish(double gap);
+  // Open ends among leadEnds (in increasing order) are counted as lead
+  // ends instead, and make no gap. The ends taken are let go.
+  OpenEnds finish(double gap, const std::vector<EndCode>& leadEnds = {});
 
  private:
 #pragma pack(push, 4)

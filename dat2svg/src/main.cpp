@@ -58,7 +58,8 @@ int draw(const Options& options) {
     messages.line({error.what()});
     return exitFileError;
   }
-  reportSummary(messages, input.name(), findings, options.gap, options.moves);
+  reportSummary(messages, input.name(), findings, options.gap, options.moves,
+                options.leads);
   if (findings.badLines > 0) {
     return exitBadLines;
   }

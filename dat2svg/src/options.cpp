@@ -30,6 +30,10 @@ const char* const helpText =
     "               lines, from each record's end to the next one's start\n"
     "               in the order of the file; a circle starts and ends at\n"
     "               its rightmost point (cx + r, cy)\n"
+    "  --leads      count the free ends of leads as lead ends, not open\n"
+    "               ends: the free end of a record right before a closed\n"
+    "               run of records that ends at its start, or right after\n"
+    "               one that starts at its end\n"
     "  -h, --help   show this help and exit\n"
     "  --version    show the version and exit\n"
     "\n"
@@ -77,6 +81,8 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments) {
       options.arrows = ArrowRule::none;
     } else if (argument == "--moves") {
       options.moves = true;
+    } else if (argument == "--leads") {
+      options.leads = true;
     } else if (argument == "--gap" || argument.starts_with("--gap=")) {
       std::string_view value;
       if (argument.size() > 5) {

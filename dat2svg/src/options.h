@@ -19,6 +19,7 @@ struct Options {
   double gap = 0.01;
   ArrowRule arrows = ArrowRule::fitting;
   bool moves = false;
+  bool leads = false;
 };
 
 struct ParsedOptions {

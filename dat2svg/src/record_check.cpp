@@ -2,6 +2,7 @@
 
 #include "companion_output/progress_line.h"
 #include "foreign_input.h"
+#include "lead_runs.h"
 #include "output/dat_format.h"
 #include "record_parser.h"
 #include "svg_writer.h"
@@ -46,9 +47,11 @@ void countKinds(DatInput& input, KindCounts& counts) {
   input.finishReading(reader);
 }
 
-void checkEnds(DatInput& input, const KindCounts& counts, double gap,
-               Messages& messages, CheckFindings& findings) {
+void checkEnds(DatInput& input, const KindCounts& counts,
+               const CheckRules& rules, Messages& messages,
+               CheckFindings& findings) {
   EndCheck ends;
+  LeadRuns leads;
   ends.reserve(counts.lines + counts.arcs);
   LineReader reader = input.read();
   std::string_view line;
@@ -66,9 +69,12 @@ void checkEnds(DatInput& input, const KindCounts& counts, double gap,
                       ": too large for a picture: " + std::string(line));
     }
     ends.add(reader.lineNumber(), *parsed.shape);
+    if (rules.leads) {
+      leads.add(reader.lineNumber(), *parsed.shape);
+    }
   }
   input.finishReading(reader);
-  findings.openEnds = ends.finish(gap);
+  findings.openEnds = ends.finish(rules.gap, leads.finish());
 }
 
 // A record drawn twice has its ends met by its twin's, so only records
@@ -111,13 +117,13 @@ bool CheckFindings::anyFound() const {
          summary.circles > mostNumberedRecords;
 }
 
-void checkRecords(DatInput& input, double gap, Messages& messages,
+void checkRecords(DatInput& input, const CheckRules& rules, Messages& messages,
                   CheckFindings& findings) {
   KindCounts counts;
   companion::ProgressLine::setStep("reading 1 of 4 (counting)");
   countKinds(input, counts);
   companion::ProgressLine::setStep("reading 2 of 4 (ends)");
-  checkEnds(input, counts, gap, messages, findings);
+  checkEnds(input, counts, rules, messages, findings);
   companion::ProgressLine::setStep("reading 3 of 4 (doubles)");
   checkDoubles(input, counts, findings);
 }

@@ -24,10 +24,15 @@ struct CheckFindings {
   bool anyFound() const;
 };
 
+struct CheckRules {
+  double gap = 0.01;
+  bool leads = false;  // tell the free ends of leads from open ends
+};
+
 // Reads the file three times: to count the records of each kind, to sum
 // them up and find the open ends, and to find the records drawn twice
 // among those without one. Each line that is not a record is reported as
 // it is met. Throws ReadError when the file cannot be read through, or when
 // a record takes the drawing past what a picture can hold.
-void checkRecords(DatInput& input, double gap, Messages& messages,
+void checkRecords(DatInput& input, const CheckRules& rules, Messages& messages,
                   CheckFindings& findings);
