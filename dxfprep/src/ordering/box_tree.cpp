@@ -88,29 +88,16 @@ void BoxTree::setActive(size_t item, bool active) {
   }
 }
 
+// A point is a box of no size: the boxes that contain it are those it
+// overlaps.
 void BoxTree::findContaining(Vec2 p,
                              const std::function<void(size_t)>& found) const {
-  if (nodes_.empty()) {
-    return;
-  }
-  std::vector<int32_t> pending{0};
-  while (!pending.empty()) {
-    const Node& node = nodes_[pending.back()];
-    pending.pop_back();
-    if (!node.box.contains(p)) {
-      continue;
-    }
-    if (node.left >= 0) {
-      pending.push_back(node.right);
-      pending.push_back(node.left);
-      continue;
-    }
-    for (uint32_t i = node.first; i < node.first + node.count; ++i) {
-      if (boxes_[order_[i]].contains(p)) {
-        found(order_[i]);
-      }
-    }
-  }
+  Box point;
+  point.add(p);
+  findOverlapping(point, [&](size_t item) {
+    found(item);
+    return true;
+  });
 }
 
 void BoxTree::findOverlapping(const Box& box,
