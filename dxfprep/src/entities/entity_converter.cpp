@@ -212,17 +212,18 @@ void EntityConverter::convertLightweightPolyline(const Entity& entity,
   record("LWPOLYLINE", result, false);
 }
 
+// A block's curve placed so that it keeps its shape is approximated once in
+// the block's coordinates; every other curve where it is drawn.
 void EntityConverter::convertCurve(const Entity& entity,
                                    const Affine& placement) {
-  MapResult result;
-  if (entity.name == "ELLIPSE") {
-    result = convertEllipse(entity, placement, mapper_);
-  } else if (entity.name == "HELIX") {
-    result = convertHelix(entity, placement, mapper_);
-  } else {
-    result = convertSpline(entity, placement, mapper_);
+  std::optional<CurveOutline> outline;
+  if (useBlockCurves_ && !openBlocks_.empty()) {
+    outline = blockCurves_.placed(entity, placement, mapper_, tolerance_);
   }
-  record(entity.name, result, false);
+  if (!outline) {
+    outline = approximateCurveEntity(entity, placement, mapper_, tolerance_);
+  }
+  record(entity.name, drawCurveOutline(std::move(*outline), mapper_), false);
 }
 
 // A dimension draws its block as it stands, an INSERT places copies of it.

@@ -10,6 +10,7 @@
 #include "dxf/block_table.h"
 #include "dxf/entity.h"
 #include "entities/block_count.h"
+#include "entities/block_curves.h"
 #include "entities/chosen_names.h"
 #include "entities/dashes.h"
 #include "entities/entity_budget.h"
@@ -68,6 +69,11 @@ class EntityConverter {
   const DrawingNames& coloursMet() const {
     return coloursMet_;
   }
+  // Whether the curves of blocks are approximated once for all placements
+  // that keep their shape (on unless a check turns it off).
+  void useBlockCurves(bool use) {
+    useBlockCurves_ = use;
+  }
   // The survey is told the kind, layer and line of each entity drawn.
   void surveyTo(ExtentsSurvey& survey) {
     survey_ = &survey;
@@ -116,6 +122,8 @@ class EntityConverter {
   DashingSink dashes_;
   bool placed_;  // --mirror or --rotate
   PlanarMapper mapper_;
+  BlockCurves blockCurves_;
+  bool useBlockCurves_ = true;
   std::vector<WaitingMline> waitingMlines_;
   LayerListing* listing_ = nullptr;
   ExtentsSurvey* survey_ = nullptr;

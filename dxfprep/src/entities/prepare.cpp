@@ -117,6 +117,7 @@ DrawingFacts prepareDrawing(LineReader& lines, ShapeSink& sink, Report& report,
   EntityConverter converter(sink, report, blocks, selection, options.tolerance,
                             options.maxEntities, options.maxSegments,
                             options.placement);
+  converter.useBlockCurves(options.blockCurves);
   if (options.listing) {
     converter.listTo(*options.listing);
   }
