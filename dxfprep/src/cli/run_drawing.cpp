@@ -177,8 +177,9 @@ void run(const CommandLine& commandLine, const std::string& inputName,
   outcome.outputName = output.displayName();
   LineReader lines(input.descriptor());
   bool dat = writesDat(commandLine, outputName);
-  PreparedDrawing prepared = prepareAndWrite(
-      commandLine, lines, dat, output.stream(), output.displayName());
+  PreparedDrawing prepared =
+      prepareAndWrite(commandLine, lines, dat, output.stream(),
+                      output.displayName(), output.temporary());
   outcome.records = prepared.records;
   outcome.warnings = prepared.warnings;
   outcome.nothingToConvert = outcome.records.total() == 0;
@@ -220,7 +221,7 @@ void run(const CommandLine& commandLine, const std::string& inputName,
 
 PreparedDrawing prepareAndWrite(const CommandLine& commandLine,
                                 LineReader& lines, bool dat, std::ostream& out,
-                                const std::string& outName) {
+                                const std::string& outName, bool streamedDat) {
   // The DAT file is made of the prepared drawing, written whole first.
   std::optional<ScratchFile> scratch;
   companion::DescriptorBuffer preparedBuffer;
@@ -305,7 +306,7 @@ PreparedDrawing prepareAndWrite(const CommandLine& commandLine,
   }
   if (dat) {
     preparedBuffer.drain();
-    convertToDat(*scratch, out, outName);
+    convertToDat(*scratch, out, outName, streamedDat);
   }
   return prepared;
 }
