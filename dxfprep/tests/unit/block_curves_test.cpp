@@ -133,7 +133,8 @@ std::string drawing(const std::vector<Insert>& inserts) {
 }
 
 std::vector<Polyline> prepared(const std::string& text, double tolerance,
-                               bool blockCurves) {
+                               bool blockCurves,
+                               std::vector<std::string>* warnings = nullptr) {
   int descriptor = memfd_create("drawing", MFD_CLOEXEC);
   EXPECT_EQ(write(descriptor, text.data(), text.size()),
             static_cast<ssize_t>(text.size()));
@@ -146,6 +147,9 @@ std::vector<Polyline> prepared(const std::string& text, double tolerance,
   options.blockCurves = blockCurves;
   options.units.refuseGuesses = false;
   dxfprep::prepareDrawing(lines, sink, report, options);
+  if (warnings) {
+    *warnings = report.warnings();
+  }
   close(descriptor);
   return sink.drawn;
 }
@@ -199,6 +203,86 @@ TEST(BlockCurves, PlacedCurvesAreThoseApproximatedWhereDrawn) {
       }
     }
     EXPECT_GT(differing, 0u);  // the cached path was taken
+  }
+}
+
+// A closed periodic spline of degree 1 whose knots are one short, which is
+// mended with a warning, and one whose count of control points (73) is not
+// what it gives, which is left out with a warning.
+void contradictorySplines(std::string& text) {
+  const double points[][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  for (int said : {4, 5}) {
+    groups(text, 0, "SPLINE");
+    groups(text, 70, "15");
+    groups(text, 71, "1");
+    groups(text, 72, "5");
+    groups(text, 73, std::to_string(said));
+    for (double knot : {0, 1, 2, 3, 4}) {
+      groups(text, 40, knot);
+    }
+    for (double weight : {1, 2, 1, 2}) {
+      groups(text, 41, weight);
+    }
+    for (const auto& point : points) {
+      groups(text, 10, point[0]);
+      groups(text, 20, point[1]);
+      groups(text, 30, 0.0);
+    }
+  }
+}
+
+// Splines of a block that are mended or left out take the plain path at
+// every placement: the same curves and the same warnings as without the
+// cache.
+TEST(BlockCurves, MendedAndLeftOutSplinesWarnAsThePlainPath) {
+  std::string text;
+  groups(text, 0, "SECTION");
+  groups(text, 2, "BLOCKS");
+  groups(text, 0, "BLOCK");
+  groups(text, 2, "MENDED");
+  groups(text, 10, 0.0);
+  groups(text, 20, 0.0);
+  contradictorySplines(text);
+  spline(text, {});
+  groups(text, 0, "ENDBLK");
+  groups(text, 0, "ENDSEC");
+  groups(text, 0, "SECTION");
+  groups(text, 2, "ENTITIES");
+  const std::vector<Insert> inserts = {
+      {"MENDED", 0, 0, 1, 1, 0, 1},
+      {"MENDED", 100, 50, 2, 2, 37, 1},
+      {"MENDED", 5, 5, -1, 1, 15, 1},
+      {"MENDED", 0, 0, 2, 0.5, 30, 1},
+  };
+  for (const Insert& at : inserts) {
+    insert(text, at);
+  }
+  groups(text, 0, "ENDSEC");
+  groups(text, 0, "EOF");
+  std::vector<std::string> cachedWarnings;
+  std::vector<std::string> plainWarnings;
+  std::vector<Polyline> cached = prepared(text, 0.01, true, &cachedWarnings);
+  std::vector<Polyline> plain = prepared(text, 0.01, false, &plainWarnings);
+  EXPECT_EQ(cachedWarnings, plainWarnings);
+  ASSERT_EQ(plainWarnings.size(), 2u);
+  EXPECT_NE(plainWarnings[0].find("drawn as the closed periodic curve"),
+            std::string::npos)
+      << plainWarnings[0];
+  EXPECT_NE(plainWarnings[1].find("left out"), std::string::npos)
+      << plainWarnings[1];
+  // The mended spline and the plain one at each placement.
+  ASSERT_EQ(plain.size(), 2 * inserts.size());
+  ASSERT_EQ(cached.size(), plain.size());
+  for (size_t i = 0; i < plain.size(); i += 2) {
+    const Polyline& a = cached[i];
+    const Polyline& b = plain[i];
+    EXPECT_EQ(a.closed, b.closed) << "curve " << i;
+    ASSERT_EQ(a.vertices.size(), b.vertices.size()) << "curve " << i;
+    for (size_t k = 0; k < a.vertices.size(); ++k) {
+      EXPECT_EQ(a.vertices[k].point.x, b.vertices[k].point.x);
+      EXPECT_EQ(a.vertices[k].point.y, b.vertices[k].point.y);
+      EXPECT_EQ(a.vertices[k].bulge, b.vertices[k].bulge);
+    }
   }
 }
 
