@@ -62,6 +62,12 @@ class OutputFile {
     return displayName_;
   }
 
+  // Whether the bytes go to a temporary file that only commit() gives its
+  // name: one that a failed run leaves nothing of.
+  bool temporary() const {
+    return kind_ == Kind::temporary;
+  }
+
   // Writes what is buffered, makes a file durable (fsync), closes it and
   // renames a temporary file over its final name. Standard output is closed
   // too, so that a failure to close it is seen. On failure the temporary

@@ -10,6 +10,11 @@
 // or not a number, and the records that the report counts are those that
 // the converter will get from the drawing. A binary drawing prepares as its
 // groups written again as ASCII do: to the same bytes, or refused both ways.
+// The curves of blocks, placed from their approximation in the block's
+// coordinates, must make the drawing that approximating them where they are
+// drawn makes, or one whose records are as long within the tolerance.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,6 +34,54 @@ void checkCounts(const dxfprep::RecordCounts& counted,
             std::to_string(read.lines.size()) + " L, " +
             std::to_string(read.arcs.size()) + " A and " +
             std::to_string(read.circles.size()) + " C records");
+  }
+}
+
+double totalLength(const DrawingRecords& records) {
+  double total = 0;
+  for (const std::vector<double>* kind :
+       {&records.lines, &records.arcs, &records.circles}) {
+    for (double length : *kind) {
+      total += length;
+    }
+  }
+  return total;
+}
+
+size_t recordCount(const DrawingRecords& records) {
+  return records.lines.size() + records.arcs.size() + records.circles.size();
+}
+
+void checkBlockCurves(dxfprep::CommandLine commandLine,
+                      std::string_view drawing, const PrepRun& cached) {
+  commandLine.prepare.blockCurves = false;
+  PrepRun plain = prepareInMemory(commandLine, drawing, false);
+  if (plain.end == PrepRun::End::fileError) {
+    finding("a drawing failed on a file of dxfprep's own: " + plain.error);
+  }
+  if (plain.end != PrepRun::End::done || plain.output == cached.output) {
+    return;
+  }
+  DrawingRecords a = recordsOf(cached.output);
+  DrawingRecords b = recordsOf(plain.output);
+  if (!a.finite || !b.finite) {
+    return;
+  }
+  // Each segment of either lies within the tolerance of the curve; its
+  // length differs from the curve's stretch of it by a few tolerances.
+  double segments =
+      static_cast<double>(std::max(recordCount(a), recordCount(b)));
+  double size = std::fmax(a.largestCoordinate, b.largestCoordinate);
+  double bound = segments * (4 * commandLine.prepare.tolerance *
+                                 std::fmax(a.stretch, b.stretch) +
+                             1e-9 * (1 + size));
+  double difference = std::fabs(totalLength(a) - totalLength(b));
+  if (!(difference <= bound)) {
+    finding("the curves of blocks placed from the block make " +
+            std::to_string(recordCount(a)) + " records of length " +
+            std::to_string(totalLength(a)) + ", approximated where drawn " +
+            std::to_string(recordCount(b)) + " of length " +
+            std::to_string(totalLength(b)));
   }
 }
 
@@ -64,5 +117,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     finding("the prepared drawing prepares again to other bytes");
   }
   checkCounts(first.records, recordsOf(first.output));
+  checkBlockCurves(commandLine, drawing, first);
   return 0;
 }

@@ -135,8 +135,8 @@ PrepRun prepareInMemory(const dxfprep::CommandLine& commandLine,
                         std::string_view drawing, bool dat) {
   return runCatching(drawing, [&](dxfprep::LineReader& lines, std::ostream& out,
                                   PrepRun& run) {
-    dxfprep::PreparedDrawing prepared =
-        dxfprep::prepareAndWrite(commandLine, lines, dat, out, "fuzz.out");
+    dxfprep::PreparedDrawing prepared = dxfprep::prepareAndWrite(
+        commandLine, lines, dat, out, "fuzz.out", true);
     run.records = prepared.records;
     run.order = prepared.order;
   });

@@ -187,8 +187,9 @@ void run(const CommandLine& commandLine, const std::string& inputName,
   companion::ProgressLine progress(
       std::string(program) + ": " + inputDisplayName(inputName),
       input.descriptor(), output.descriptor());
-  PreparedDrawing prepared = prepareAndWrite(
-      commandLine, lines, dat, output.stream(), output.displayName());
+  PreparedDrawing prepared =
+      prepareAndWrite(commandLine, lines, dat, output.stream(),
+                      output.displayName(), output.temporary());
   progress.stop();
   outcome.records = prepared.records;
   outcome.warnings = prepared.warnings;
@@ -228,7 +229,7 @@ void run(const CommandLine& commandLine, const std::string& inputName,
 
 PreparedDrawing prepareAndWrite(const CommandLine& commandLine,
                                 LineReader& lines, bool dat, std::ostream& out,
-                                const std::string& outName) {
+                                const std::string& outName, bool streamedDat) {
   // The DAT file is made of the prepared drawing, written whole first.
   std::optional<ScratchFile> scratch;
   companion::DescriptorBuffer preparedBuffer;
@@ -316,7 +317,7 @@ PreparedDrawing prepareAndWrite(const CommandLine& commandLine,
   }
   if (dat) {
     preparedBuffer.drain();
-    convertToDat(*scratch, out, outName);
+    convertToDat(*scratch, out, outName, streamedDat);
   }
   return prepared;
 }

@@ -62,10 +62,12 @@ struct PreparedDrawing {
 // The work of prepareOne between its input and its output: reads the
 // drawing from `lines` and writes to `out` the prepared drawing, or, with
 // `dat`, the DAT file made of it (named `outName` in messages). Throws
-// DxfError and FileError, and what `out` throws.
+// DxfError and FileError, and what `out` throws. With `streamedDat` the
+// DAT file's records go into `out` as they are made: only for an output of
+// which a failure leaves nothing (see convertToDat).
 PreparedDrawing prepareAndWrite(const CommandLine& commandLine,
                                 LineReader& lines, bool dat, std::ostream& out,
-                                const std::string& outName);
+                                const std::string& outName, bool streamedDat);
 
 // The layer table of --list-layers to standard output; the status.
 int listLayers(const CommandLine& commandLine);

@@ -9,26 +9,35 @@
 #include "curves/spline.h"
 
 namespace dxfprep {
+namespace {
 
-MapResult convertEllipse(const Entity& entity, const Affine& placement,
-                         PlanarMapper& mapper) {
-  Vec3 centre = entity.point(10);
-  Vec3 major = entity.point(11);
+CurveOutline approximateEllipse(const Entity& entity, const Affine& placement,
+                                const PlanarMapper& mapper, double tolerance) {
+  Vec3 centre3 = entity.point(10);
+  Vec3 major3 = entity.point(11);
   double ratio = entity.real(40, 1);
-  if (length(major) == 0) {
+  if (length(major3) == 0) {
     throw errorAt(entity.place, "an ELLIPSE without a major axis");
   }
   Vec3 normal = normalized(entity.extrusion());
-  Vec3 minor = ratio * cross(normal, major);
+  Vec3 minor3 = ratio * cross(normal, major3);
   ParameterRange range =
       forwardRange(entity.real(41, 0), entity.real(42, 2 * pi));
-  return mapper.ellipse(
-      flatten(placement.apply(centre)), flatten(placement.linear(major)),
-      flatten(placement.linear(minor)), range.start, range.end);
+  Vec2 centre = flatten(placement.apply(centre3));
+  Vec2 axisU = flatten(placement.linear(major3));
+  Vec2 axisV = flatten(placement.linear(minor3));
+  CurveFunction curve = [&](double t) {
+    return centre + std::cos(t) * axisU + std::sin(t) * axisV;
+  };
+  double t0 = range.start;
+  double t1 = range.end;
+  return {mapper.approximate(curve, evenBreaks(t0, t1, pi / 2), tolerance),
+          true, std::fabs(t1 - t0) >= 2 * pi};
 }
 
-MapResult convertSpline(const Entity& entity, const Affine& placement,
-                        PlanarMapper& mapper, std::string& mended) {
+CurveOutline approximateSpline(const Entity& entity, const Affine& placement,
+                               const PlanarMapper& mapper, double tolerance,
+                               std::string& mended) {
   BSpline spline = readSpline(entity, mended);
   // Affine maps and the view from above commute with B-spline evaluation:
   // placing the control points places the curve.
@@ -51,14 +60,8 @@ MapResult convertSpline(const Entity& entity, const Affine& placement,
                      " segments would be needed: its knots cut it into " +
                      std::to_string(pieces) + " pieces (--max-segments)");
   }
-  CurveApproximation approximation = mapper.approximate(curve, breaks);
-  const std::vector<PolyVertex>& vertices = approximation.vertices;
-  bool closed = vertices.size() > 2 &&
-                length(vertices.front().point - vertices.back().point) == 0;
-  return mapper.approximation(std::move(approximation), closed);
+  return {mapper.approximate(curve, breaks, tolerance), false, false};
 }
-
-namespace {
 
 // The helix's own groups reuse the codes of control points (10) and knots
 // (40); they start with the subclass marker or, without one, with the
@@ -76,9 +79,28 @@ Entity splineOfHelix(const Entity& entity) {
 
 }  // namespace
 
-MapResult convertHelix(const Entity& entity, const Affine& placement,
-                       PlanarMapper& mapper, std::string& mended) {
-  return convertSpline(splineOfHelix(entity), placement, mapper, mended);
+CurveOutline approximateCurveEntity(const Entity& entity,
+                                    const Affine& placement,
+                                    const PlanarMapper& mapper,
+                                    double tolerance, std::string& mended) {
+  mended.clear();
+  if (entity.name == "ELLIPSE") {
+    return approximateEllipse(entity, placement, mapper, tolerance);
+  }
+  if (entity.name == "HELIX") {
+    return approximateSpline(splineOfHelix(entity), placement, mapper,
+                             tolerance, mended);
+  }
+  return approximateSpline(entity, placement, mapper, tolerance, mended);
+}
+
+MapResult drawCurveOutline(CurveOutline outline, PlanarMapper& mapper) {
+  const std::vector<PolyVertex>& vertices = outline.approximation.vertices;
+  bool closed = outline.ellipse
+                    ? outline.fullTurn
+                    : vertices.size() > 2 && length(vertices.front().point -
+                                                    vertices.back().point) == 0;
+  return mapper.approximation(std::move(outline.approximation), closed);
 }
 
 bool leftOutAsContradictory(const Entity& entity) {

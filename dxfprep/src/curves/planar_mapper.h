@@ -57,6 +57,12 @@ class PlanarMapper {
                                  const std::vector<double>& breaks) const {
     return approximateCurve(curve, breaks, tolerance_, mostSegments_);
   }
+  // The same within another tolerance: that of a curve drawn at a scale.
+  CurveApproximation approximate(const CurveFunction& curve,
+                                 const std::vector<double>& breaks,
+                                 double tolerance) const {
+    return approximateCurve(curve, breaks, tolerance, mostSegments_);
+  }
   long long mostSegments() const {
     return mostSegments_;
   }

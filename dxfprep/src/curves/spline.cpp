@@ -1,6 +1,7 @@
 #include "curves/spline.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "base/counts_in_words.h"
@@ -205,7 +206,20 @@ size_t basisFunctions(const std::vector<double>& knots, int degree,
   span = std::clamp(span == 0 ? p : span - 1, p, controlPointCount - 1);
   values.assign(p + 1, 0.0);
   values[0] = 1;
-  std::vector<double> left(p + 1), right(p + 1);
+  // The differences to the knots on either side, on the stack for every
+  // degree a spline may have: this runs for each point of each curve.
+  constexpr size_t stackDegree = static_cast<size_t>(mostSplineDegree);
+  std::array<double, stackDegree + 1> leftOnStack, rightOnStack;
+  std::vector<double> leftOnHeap, rightOnHeap;
+  double* left = leftOnStack.data();
+  double* right = rightOnStack.data();
+  if (p > stackDegree) {
+    leftOnHeap.resize(p + 1);
+    rightOnHeap.resize(p + 1);
+    left = leftOnHeap.data();
+    right = rightOnHeap.data();
+  }
+  left[0] = right[0] = 0;
   for (size_t j = 1; j <= p; ++j) {
     left[j] = t - knots[span + 1 - j];
     right[j] = knots[span + j] - t;

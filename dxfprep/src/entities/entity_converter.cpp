@@ -318,18 +318,22 @@ void EntityConverter::convertFace(const Entity& entity,
 
 // A spline whose groups contradict each other is drawn only where its
 // flags say how its writer meant it, with a warning; otherwise its reader
-// throws, and it is left out (convert), never guessed at.
+// throws, and it is left out (convert), never guessed at. A block's curve
+// placed so that it keeps its shape is approximated once in the block's
+// coordinates (never a mended one: each drawing of it warns); every other
+// curve where it is drawn.
 void EntityConverter::convertCurve(const Entity& entity,
                                    const Affine& placement) {
-  MapResult result;
+  std::optional<CurveOutline> outline;
   std::string mended;
-  if (entity.name == "ELLIPSE") {
-    result = convertEllipse(entity, placement, mapper_);
-  } else if (entity.name == "HELIX") {
-    result = convertHelix(entity, placement, mapper_, mended);
-  } else {
-    result = convertSpline(entity, placement, mapper_, mended);
+  if (useBlockCurves_ && !openBlocks_.empty()) {
+    outline = blockCurves_.placed(entity, placement, mapper_, tolerance_);
   }
+  if (!outline) {
+    outline =
+        approximateCurveEntity(entity, placement, mapper_, tolerance_, mended);
+  }
+  MapResult result = drawCurveOutline(std::move(*outline), mapper_);
   if (!mended.empty()) {
     report_.warnAt(entity.place, entity.name + ": " + mended);
   }

@@ -11,6 +11,7 @@
 #include "dxf/block_table.h"
 #include "dxf/entity.h"
 #include "entities/block_count.h"
+#include "entities/block_curves.h"
 #include "entities/chosen_names.h"
 #include "entities/dashes.h"
 #include "entities/entity_budget.h"
@@ -80,6 +81,11 @@ class EntityConverter {
   void drawWidths(bool widths) {
     widths_ = widths;
   }
+  // Whether the curves of blocks are approximated once for all placements
+  // that keep their shape (on unless a check turns it off).
+  void useBlockCurves(bool use) {
+    useBlockCurves_ = use;
+  }
   // The survey is told the kind, layer and line of each entity drawn.
   void surveyTo(ExtentsSurvey& survey) {
     survey_ = &survey;
@@ -137,6 +143,8 @@ class EntityConverter {
   DashingSink dashes_;
   bool placed_;  // --mirror or --rotate
   PlanarMapper mapper_;
+  BlockCurves blockCurves_;
+  bool useBlockCurves_ = true;
   std::vector<WaitingMline> waitingMlines_;
   const StrokeFont* font_ = nullptr;
   LayerListing* listing_ = nullptr;

@@ -121,6 +121,7 @@ DrawingFacts prepareDrawing(LineReader& lines, ShapeSink& sink, Report& report,
     converter.letterWith(StrokeFont::find(options.textFont));
   }
   converter.drawWidths(options.widths);
+  converter.useBlockCurves(options.blockCurves);
   if (options.listing) {
     converter.listTo(*options.listing);
   }

@@ -36,6 +36,10 @@ struct PrepareOptions {
   bool widths = false;      // wide polylines as their edges, not centre lines
   LayerListing* listing = nullptr;  // told the layer and kind of each entity
   ExtentsSurvey* survey = nullptr;  // told the kind, layer and line of each
+  // The curves of blocks approximated once for every placement that keeps
+  // their shape (entities/block_curves.h); off only where a check compares
+  // that path with the plain one.
+  bool blockCurves = true;
 };
 
 // What the drawing says of itself besides its entities.

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "base/dxf_error.h"
@@ -95,6 +97,48 @@ void copyAll(int descriptor, std::ostream& out) {
   }
 }
 
+// The records written into the output stream as the converter makes them.
+// What the stream throws is kept and thrown again once the converter is
+// done, never through its C code.
+struct StreamCookie {
+  std::ostream* out;
+  std::exception_ptr failure;
+};
+
+ssize_t writeToStream(void* cookie, const char* data, size_t size) {
+  auto* target = static_cast<StreamCookie*>(cookie);
+  // After a failure the stream is not touched again: its first error is
+  // the one to tell.
+  if (target->failure) {
+    errno = EIO;
+    return -1;
+  }
+  try {
+    target->out->write(data, static_cast<std::streamsize>(size));
+  } catch (...) {
+    target->failure = std::current_exception();
+  }
+  if (target->failure || !*target->out) {
+    errno = EIO;
+    return -1;
+  }
+  return static_cast<ssize_t>(size);
+}
+
+int closeNothing(void*) {
+  return 0;  // the stream belongs to the caller
+}
+
+FILE* streamInto(StreamCookie& cookie) {
+  cookie_io_functions_t functions{nullptr, writeToStream, nullptr,
+                                  closeNothing};
+  FILE* stream = fopencookie(&cookie, "w", functions);
+  if (!stream) {
+    throw std::bad_alloc();
+  }
+  return stream;
+}
+
 }  // namespace
 
 ScratchFile::ScratchFile() : file_(std::tmpfile()) {
@@ -112,8 +156,12 @@ int ScratchFile::descriptor() const {
 }
 
 void convertToDat(const ScratchFile& prepared, std::ostream& dat,
-                  const std::string& datName) {
-  ScratchFile records;
+                  const std::string& datName, bool streamed) {
+  std::optional<ScratchFile> records;
+  if (!streamed) {
+    records.emplace();
+  }
+  StreamCookie cookie{&dat, nullptr};
   FILE* console = nowhere();
   char* errorText = nullptr;
   size_t errorSize = 0;
@@ -126,7 +174,7 @@ void convertToDat(const ScratchFile& prepared, std::ostream& dat,
   FILE* out = nullptr;
   try {
     dxf = streamOn(prepared.descriptor(), "r");
-    out = streamOn(records.descriptor(), "w");
+    out = streamed ? streamInto(cookie) : streamOn(records->descriptor(), "w");
   } catch (...) {
     for (FILE* stream : {dxf, console, errors}) {
       if (stream) {
@@ -142,6 +190,9 @@ void convertToDat(const ScratchFile& prepared, std::ostream& dat,
   std::fclose(errors);
   std::string messages = messagesOf(std::string(errorText, errorSize));
   std::free(errorText);
+  if (cookie.failure) {
+    std::rethrow_exception(cookie.failure);
+  }
   if (status == exitFloatingPointError) {
     throw DxfError(
         "the DAT file cannot be made: a value goes beyond the range of a "
@@ -150,7 +201,9 @@ void convertToDat(const ScratchFile& prepared, std::ostream& dat,
   if (status != exitConverted) {
     throw FileError("the conversion failed: " + messages);
   }
-  copyAll(records.descriptor(), dat);
+  if (!streamed) {
+    copyAll(records->descriptor(), dat);
+  }
 }
 
 }  // namespace dxfprep

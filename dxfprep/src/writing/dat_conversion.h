@@ -25,10 +25,14 @@ class ScratchFile {
 
 // Converts the prepared drawing, whole in `prepared`, into the DAT file by
 // the converter's own code, and writes the DAT file's bytes to `dat`. The
-// converter's echo of the records goes nowhere. Throws DxfError when a
-// value goes beyond the range of a double, FileError when a scratch file
-// fails.
+// converter's echo of the records goes nowhere. With `streamed` the records
+// go into `dat` as the converter makes them: for an output of which a
+// failure leaves nothing (a temporary file renamed on success, a string).
+// Without, they are gathered in a scratch file and written only once the
+// conversion has succeeded, so that a device or a pipe gets the whole DAT
+// file or nothing. Throws DxfError when a value goes beyond the range of a
+// double, FileError when a scratch file fails, and what `dat` throws.
 void convertToDat(const ScratchFile& prepared, std::ostream& dat,
-                  const std::string& datName);
+                  const std::string& datName, bool streamed);
 
 }  // namespace dxfprep

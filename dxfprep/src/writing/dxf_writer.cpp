@@ -1,13 +1,39 @@
 #include "writing/dxf_writer.h"
 
+#include <array>
 #include <charconv>
-#include <cstdio>
+#include <cstring>
 
 #include "base/angles.h"
 #include "base/counts_in_words.h"
 #include "output/dat_format.h"
 
 namespace dxfprep {
+namespace {
+
+constexpr size_t bufferBytes = 64 * 1024;
+// A group code line: the code right-justified in three columns, and its
+// line feed.
+constexpr size_t codeLineBytes = 4;
+// The longest value line: the shortest text of a double is at most 24
+// characters; the keywords written are shorter still.
+constexpr size_t longestValue = 32;
+constexpr size_t longestGroup = codeLineBytes + longestValue + 1;
+constexpr int codesInTable = 100;
+
+// The code lines of the codes 0 to 99, made once.
+constexpr std::array<std::array<char, codeLineBytes>, codesInTable>
+codeLines() {
+  std::array<std::array<char, codeLineBytes>, codesInTable> lines{};
+  for (int code = 0; code < codesInTable; ++code) {
+    lines[code] = {' ', code >= 10 ? static_cast<char>('0' + code / 10) : ' ',
+                   static_cast<char>('0' + code % 10), '\n'};
+  }
+  return lines;
+}
+constexpr auto codeLineTable = codeLines();
+
+}  // namespace
 
 std::string formatNumber(double value) {
   char buffer[32];
@@ -20,16 +46,43 @@ std::string RecordCounts::text() const {
          groupedNumber(circles) + " C records";
 }
 
-DxfWriter::DxfWriter(std::ostream& out) : out_(out) {}
+DxfWriter::DxfWriter(std::ostream& out) : out_(out), buffer_(bufferBytes) {}
 
-void DxfWriter::group(int code, const std::string& value) {
-  char codeText[8];
-  std::snprintf(codeText, sizeof codeText, "%3d", code);
-  out_ << codeText << '\n' << value << '\n';
+char* DxfWriter::room() {
+  if (buffer_.size() - used_ < longestGroup) {
+    flush();
+  }
+  return buffer_.data() + used_;
 }
 
+void DxfWriter::flush() {
+  out_.write(buffer_.data(), static_cast<std::streamsize>(used_));
+  used_ = 0;
+}
+
+// Every code written is below 100; the value is one of the writer's own
+// keywords or flags.
+void DxfWriter::group(int code, std::string_view value) {
+  char* at = room();
+  std::memcpy(at, codeLineTable[static_cast<size_t>(code)].data(),
+              codeLineBytes);
+  at += codeLineBytes;
+  std::memcpy(at, value.data(), value.size());
+  at += value.size();
+  *at++ = '\n';
+  used_ = static_cast<size_t>(at - buffer_.data());
+}
+
+// The shortest text that reads back as the same double, as formatNumber
+// makes it, straight into the buffer.
 void DxfWriter::group(int code, double value) {
-  group(code, formatNumber(value));
+  char* at = room();
+  std::memcpy(at, codeLineTable[static_cast<size_t>(code)].data(),
+              codeLineBytes);
+  at += codeLineBytes;
+  at = std::to_chars(at, at + longestValue, value).ptr;
+  *at++ = '\n';
+  used_ = static_cast<size_t>(at - buffer_.data());
 }
 
 void DxfWriter::begin() {
@@ -45,6 +98,7 @@ void DxfWriter::begin() {
 void DxfWriter::end() {
   group(0, "ENDSEC");
   group(0, "EOF");
+  flush();
 }
 
 void DxfWriter::line(Vec2 start, Vec2 end) {

@@ -4,6 +4,8 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/shapes.h"
 
@@ -31,7 +33,9 @@ std::string formatNumber(double value);
 // Writes a minimal R12 drawing that holds nothing but the groups the
 // converter looks up, each code right-justified in three columns, in the
 // order in which it looks them up. No layer, text or handle is written, so
-// that no value line can ever equal a keyword.
+// that no value line can ever equal a keyword. The text is gathered in a
+// buffer of its own and handed to the stream a buffer at a time; end()
+// hands over the rest.
 class DxfWriter : public ShapeSink {
  public:
   explicit DxfWriter(std::ostream& out);
@@ -51,11 +55,16 @@ class DxfWriter : public ShapeSink {
   void polyline(const std::vector<PolyVertex>& vertices, bool closed) override;
 
  private:
-  void group(int code, const std::string& value);
+  void group(int code, std::string_view value);
   void group(int code, double value);
   void countSegment(double bulge);
+  // Makes room for one more group, handing the buffer over when full.
+  char* room();
+  void flush();
 
   std::ostream& out_;
+  std::vector<char> buffer_;
+  size_t used_ = 0;
   long written_ = 0;
   RecordCounts records_;
 };

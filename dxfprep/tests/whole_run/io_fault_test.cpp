@@ -137,4 +137,53 @@ TEST(IoFault, EveryCallOfAReplacedOutputFailsInTurn) {
   tryEveryFaultPoint(true);
 }
 
+// The DAT file made in the same run goes into the output as the converter
+// makes it: a write that fails there, or in the scratch file of the
+// prepared drawing, ends the run as a write into any output does, leaving
+// nothing behind; an interrupted one is taken again.
+TEST(IoFault, EveryWriteOfADatOutputFailsInTurn) {
+  const std::string input = drawingOf(lineGroups(3000));
+  fs::path clean = scratchFolder();
+  writeBytes(clean / "input.dxf", input);
+  ProgramRun plain =
+      runProgram(setupIn(clean, {"--quiet", "input.dxf", "output.dat"}));
+  ASSERT_EQ(plain.status, 0) << plain.errors;
+  const std::string expected = readBytes(clean / "output.dat");
+  ASSERT_GT(expected.size(), 128u * 1024);  // more than one block of records
+  for (int error : {ENOSPC, EINTR}) {
+    int n = 1;
+    for (; n <= mostFaultPoints; ++n) {
+      SCOPED_TRACE(std::string(std::strerror(error)) + " at write " +
+                   std::to_string(n));
+      fs::path folder = scratchFolder();
+      writeBytes(folder / "input.dxf", input);
+      fs::path report = folder.string() + ".fault";
+      fs::remove(report);
+      RunSetup setup = setupIn(folder, {"--quiet", "input.dxf", "output.dat"});
+      setup.environment = {std::string("LD_PRELOAD=") + FAULT_SHIM_PATH,
+                           "ASAN_OPTIONS=verify_asan_link_order=0",
+                           "FAULT_CALL=write",
+                           "FAULT_AT=" + std::to_string(n),
+                           "FAULT_ERRNO=" + std::to_string(error),
+                           "FAULT_REPORT=" + report.string()};
+      ProgramRun run = runProgram(setup);
+      bool faulted = fs::exists(report);
+      if (!faulted || error == EINTR) {
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(readBytes(folder / "output.dat"), expected);
+      } else {
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.errors, "dxfprep: cannot write 'output.dat': " +
+                                  std::string(std::strerror(error)) + "\n");
+        EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"input.dxf"}));
+      }
+      if (!faulted) {
+        break;
+      }
+    }
+    EXPECT_GT(n, 2) << "the DAT file was never written";
+    EXPECT_LE(n, mostFaultPoints);
+  }
+}
+
 }  // namespace
