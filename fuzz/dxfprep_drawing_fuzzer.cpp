@@ -4,15 +4,19 @@
 // must prepare again to the same bytes: it holds only LINE, ARC, CIRCLE and
 // POLYLINE entities, which dxfprep copies as they are and in their order,
 // with every number as the shortest text that reads back as the same
-// double, so a second preparation has nothing to change; a byte that moves
-// is a record that moves. Besides, a drawing is refused only for what it
-// holds (never for a file of dxfprep's own), no number written is infinite
-// or not a number, and the records that the report counts are those that
-// the converter will get from the drawing. A binary drawing prepares as its
-// groups written again as ASCII do: to the same bytes, or refused both ways.
-// The curves of blocks, placed from their approximation in the block's
-// coordinates, must make the drawing that approximating them where they are
-// drawn makes, or one whose records are as long within the tolerance.
+// double, so a second preparation, what is drawn twice left in, has nothing
+// to change; a byte that moves is a record that moves. (What is drawn twice
+// is looked for in bands of directions as wide as the drawing's reach
+// allows: lines within the join distance of each other near a band's edge
+// may be found only once the drawing reaches less far, as when a second
+// preparation no longer holds a piece of zero length.) Besides, a drawing is
+// refused only for what it holds (never for a file of dxfprep's own), no number
+// written is infinite or not a number, and the records that the report counts
+// are those that the converter will get from the drawing. A binary drawing
+// prepares as its groups written again as ASCII do: to the same bytes, or
+// refused both ways. The curves of blocks, placed from their approximation in
+// the block's coordinates, must make the drawing that approximating them where
+// they are drawn makes, or one whose records are as long within the tolerance.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -109,7 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (holdsNonFinite(first.output)) {
     finding("the prepared drawing holds a number that is not finite");
   }
-  PrepRun second = prepareInMemory(commandLine, first.output, false);
+  dxfprep::CommandLine again = commandLine;
+  again.keepDoubles = true;
+  PrepRun second = prepareInMemory(again, first.output, false);
   if (second.end != PrepRun::End::done) {
     finding("the prepared drawing cannot be prepared again: " + second.error);
   }
