@@ -6,6 +6,7 @@
 
 #include "base/angles.h"
 #include "base/dxf_error.h"
+#include "base/shapes.h"
 
 namespace {
 
@@ -19,6 +20,138 @@ CurveFunction circle(double centreX, double radius) {
   return [=](double t) {
     return Vec2{centreX + radius * std::cos(t), radius * std::sin(t)};
   };
+}
+
+// The plain model of the rule the approximation keeps: every point of the
+// curve lies within the tolerance of the chain, and every point of the chain
+// within the tolerance of the curve. The curve is taken as a polyline of
+// many thousand points, the chain's arcs exactly.
+double distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+  Vec2 chord = b - a;
+  double squared = dxfprep::dot(chord, chord);
+  double along = squared > 0 ? dxfprep::dot(p - a, chord) / squared : 0;
+  along = std::fmin(1.0, std::fmax(0.0, along));
+  return dxfprep::length(p - (a + along * chord));
+}
+
+double distanceToPiece(Vec2 p, const dxfprep::PolyVertex& from, Vec2 to) {
+  if (from.bulge == 0) {
+    return distanceToSegment(p, from.point, to);
+  }
+  Vec2 centre = dxfprep::bulgeCentre(from.point, to, from.bulge);
+  double sweep = 4 * std::atan(from.bulge);
+  auto angleOf = [&](Vec2 q) {
+    return std::atan2(q.y - centre.y, q.x - centre.x);
+  };
+  double turn = (angleOf(p) - angleOf(from.point)) * (sweep > 0 ? 1 : -1);
+  turn = std::fmod(std::fmod(turn, 2 * pi) + 2 * pi, 2 * pi);
+  if (turn <= std::fabs(sweep)) {
+    return std::fabs(dxfprep::length(p - centre) -
+                     dxfprep::length(from.point - centre));
+  }
+  return std::fmin(dxfprep::length(p - from.point), dxfprep::length(p - to));
+}
+
+Vec2 pointOfPiece(const dxfprep::PolyVertex& from, Vec2 to, double share) {
+  if (from.bulge == 0) {
+    return from.point + share * (to - from.point);
+  }
+  Vec2 centre = dxfprep::bulgeCentre(from.point, to, from.bulge);
+  double radius = dxfprep::length(from.point - centre);
+  double angle = std::atan2(from.point.y - centre.y, from.point.x - centre.x) +
+                 share * 4 * std::atan(from.bulge);
+  return {centre.x + radius * std::cos(angle),
+          centre.y + radius * std::sin(angle)};
+}
+
+// The farthest either is from the other, the curve sampled at `samples`
+// parameters over [t0, t1] and the chain at 16 points a piece.
+double farthestApart(const CurveFunction& curve, double t0, double t1,
+                     const std::vector<dxfprep::PolyVertex>& chain,
+                     int samples) {
+  std::vector<Vec2> dense;
+  for (int k = 0; k <= samples; ++k) {
+    dense.push_back(curve(t0 + (t1 - t0) * k / samples));
+  }
+  double farthest = 0;
+  for (Vec2 p : dense) {
+    double nearest = INFINITY;
+    for (size_t i = 0; i + 1 < chain.size(); ++i) {
+      nearest =
+          std::fmin(nearest, distanceToPiece(p, chain[i], chain[i + 1].point));
+    }
+    farthest = std::fmax(farthest, nearest);
+  }
+  for (size_t i = 0; i + 1 < chain.size(); ++i) {
+    for (int k = 0; k <= 16; ++k) {
+      Vec2 p = pointOfPiece(chain[i], chain[i + 1].point, k / 16.0);
+      double nearest = INFINITY;
+      for (size_t j = 0; j + 1 < dense.size(); ++j) {
+        nearest =
+            std::fmin(nearest, distanceToSegment(p, dense[j], dense[j + 1]));
+      }
+      farthest = std::fmax(farthest, nearest);
+    }
+  }
+  return farthest;
+}
+
+// Curves of every kind the approximation meets: round and flat ellipses,
+// part of one, a cubic with an inflection, a spiral, a line, a curve that
+// runs back over itself; each at a coarse, the default and a fine tolerance.
+// The ends of the chain are the curve's own ends.
+TEST(CurveApproximation, ChainStaysWithinTheToleranceOfTheCurve) {
+  struct Case {
+    const char* name;
+    CurveFunction curve;
+    std::vector<double> breaks;
+  };
+  const Case cases[] = {
+      {"flat ellipse",
+       [](double t) {
+         return Vec2{5 * std::cos(t), std::sin(t)};
+       },
+       evenBreaks(0, 2 * pi, pi / 2)},
+      {"turned ellipse arc",
+       [](double t) {
+         return Vec2{3 * std::cos(t) - 0.6 * std::sin(t),
+                     1.8 * std::cos(t) + std::sin(t)};
+       },
+       evenBreaks(0.3, 4, pi / 2)},
+      {"cubic with an inflection",
+       [](double t) {
+         return Vec2{10 * t, 4 * t * t * t - 6 * t * t + 2 * t};
+       },
+       {0, 0.5, 1}},
+      {"spiral",
+       [](double t) {
+         return Vec2{t * std::cos(t), t * std::sin(t)};
+       },
+       evenBreaks(0.1, 12, pi / 2)},
+      {"line",
+       [](double t) {
+         return Vec2{3 * t, -2 * t};
+       },
+       {0, 1}},
+      {"back over itself",
+       [](double t) {
+         return Vec2{std::sin(t), 0.2 * t};
+       },
+       {0, 2 * pi}},
+  };
+  for (const Case& c : cases) {
+    for (double tolerance : {0.05, 0.001, 1e-4}) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(tolerance));
+      dxfprep::CurveApproximation result = approximateCurve(
+          c.curve, c.breaks, tolerance, dxfprep::defaultMostSegments);
+      ASSERT_GE(result.vertices.size(), 2u);
+      EXPECT_EQ(result.vertices.front().point.x, c.curve(c.breaks.front()).x);
+      EXPECT_EQ(result.vertices.back().point.y, c.curve(c.breaks.back()).y);
+      EXPECT_LE(farthestApart(c.curve, c.breaks.front(), c.breaks.back(),
+                              result.vertices, 5000),
+                tolerance);
+    }
+  }
 }
 
 // The floor is 16 spacings of doubles at the largest coordinate of the
