@@ -18,37 +18,17 @@ constexpr int deepestSplit = 30;
 // Beyond this bulge (an arc of about 106 degrees) a piece is split anyway,
 // so that the samples sit on the part of the circle that the arc covers.
 constexpr double largestBulge = 0.5;
+// Within these bounds distances are compared by their squares, which
+// neither overflow nor lose their digits there; beyond them by hypot.
+const double squaredReach = std::ldexp(1.0, 500);
+const double squaredFinest = std::ldexp(1.0, -500);
 
-// The bulge of the arc from a through m to b; 0 when they are collinear.
-double bulgeThrough(Vec2 a, Vec2 m, Vec2 b) {
-  Vec2 toStart = a - m;
-  Vec2 toEnd = b - m;
-  double turn = cross(toStart, toEnd);
-  if (turn == 0) {
-    return 0;
-  }
-  return -(length(toStart) * length(toEnd) + dot(toStart, toEnd)) / turn;
-}
-
-double distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
-  Vec2 chord = b - a;
-  double squared = dot(chord, chord);
-  double along = squared > 0 ? dot(p - a, chord) / squared : 0;
-  along = std::fmin(1.0, std::fmax(0.0, along));
-  return length(p - (a + along * chord));
-}
-
-struct Arc {
-  Vec2 centre;
-  double radius;
-};
-
-Arc arcOfBulge(Vec2 a, Vec2 b, double bulge) {
-  Vec2 centre = bulgeCentre(a, b, bulge);
-  return {centre, length(a - centre)};
-}
-
-using Samples = std::array<Vec2, samplesPerPiece>;
+// The curve's points at a tenth of a piece apart, its two ends included:
+// the middle one is where the piece is halved, and each half takes every
+// other point from them, so that halving evaluates only five new points.
+constexpr int pointsPerPiece = samplesPerPiece + 2;
+constexpr int middlePoint = pointsPerPiece / 2;
+using PiecePoints = std::array<Vec2, pointsPerPiece>;
 
 std::string toleranceText(double tolerance) {
   char text[32];
@@ -56,30 +36,42 @@ std::string toleranceText(double tolerance) {
   return text;
 }
 
+// Points 0 and pointsPerPiece - 1 are the piece's ends; the others are
+// filled in here, except, where `everyOtherKnown`, those that the halved
+// piece hands down at every other place.
+void fillPoints(const CurveFunction& curve, double t0, double t1,
+                PiecePoints& points, bool everyOtherKnown) {
+  for (int k = 1; k < pointsPerPiece - 1; ++k) {
+    if (everyOtherKnown && k % 2 == 0) {
+      continue;
+    }
+    double t = k == middlePoint ? (t0 + t1) / 2
+                                : t0 + (t1 - t0) * k / (pointsPerPiece - 1);
+    points[static_cast<size_t>(k)] = curve(t);
+  }
+}
+
 class Approximator {
  public:
-  Approximator(const CurveFunction& curve, double tolerance,
+  Approximator(const CurveFunction& curve, double tolerance, double reach,
                long long mostSegments)
       : curve_(curve),
         tolerance_(tolerance),
         allowed_(tolerance / 2),
+        allowedSquared_(allowed_ * allowed_),
+        bySquares_(reach < squaredReach && allowed_ > squaredFinest),
         mostSegments_(mostSegments) {}
 
-  void piece(double t0, double t1, Vec2 start, Vec2 end, int depth) {
-    double middle = (t0 + t1) / 2;
-    Vec2 mid = curve_(middle);
-    Samples samples;
-    for (int k = 1; k <= samplesPerPiece; ++k) {
-      samples[static_cast<size_t>(k - 1)] =
-          curve_(t0 + (t1 - t0) * k / (samplesPerPiece + 1));
-    }
-    if (fitsChord(samples, start, end)) {
+  void piece(double t0, double t1, const PiecePoints& points, int depth) {
+    Vec2 start = points.front();
+    Vec2 end = points.back();
+    if (fitsChord(points, start, end)) {
       addSegment({start, 0});
       return;
     }
-    double bulge = bulgeThrough(start, mid, end);
+    double bulge = bulgeThrough(start, points[middlePoint], end);
     if (std::fabs(bulge) <= largestBulge &&
-        fitsArc(samples, start, end, bulge)) {
+        fitsArc(points, start, end, bulge)) {
       addSegment({start, bulge});
       return;
     }
@@ -87,8 +79,18 @@ class Approximator {
       throw CurveError("cannot be approximated within the tolerance " +
                        toleranceText(tolerance_));
     }
-    piece(t0, middle, start, mid, depth + 1);
-    piece(middle, t1, mid, end, depth + 1);
+    double middle = (t0 + t1) / 2;
+    PiecePoints half;
+    for (size_t k = 0; k <= middlePoint; ++k) {
+      half[2 * k] = points[k];
+    }
+    fillPoints(curve_, t0, middle, half, true);
+    piece(t0, middle, half, depth + 1);
+    for (size_t k = 0; k <= middlePoint; ++k) {
+      half[2 * k] = points[middlePoint + k];
+    }
+    fillPoints(curve_, middle, t1, half, true);
+    piece(middle, t1, half, depth + 1);
   }
 
   // The segment that starts at the vertex.
@@ -105,22 +107,56 @@ class Approximator {
   std::vector<PolyVertex> vertices_;
 
  private:
-  bool fitsChord(const Samples& samples, Vec2 a, Vec2 b) const {
-    for (Vec2 p : samples) {
-      if (distanceToSegment(p, a, b) > allowed_) {
+  double distance(Vec2 a) const {
+    return bySquares_ ? std::sqrt(dot(a, a)) : length(a);
+  }
+
+  bool beyondAllowed(Vec2 offset) const {
+    return bySquares_ ? dot(offset, offset) > allowedSquared_
+                      : length(offset) > allowed_;
+  }
+
+  // The bulge of the arc from a through m to b; 0 when they are collinear.
+  double bulgeThrough(Vec2 a, Vec2 m, Vec2 b) const {
+    Vec2 toStart = a - m;
+    Vec2 toEnd = b - m;
+    double turn = cross(toStart, toEnd);
+    if (turn == 0) {
+      return 0;
+    }
+    return -(length(toStart) * length(toEnd) + dot(toStart, toEnd)) / turn;
+  }
+
+  bool fitsChord(const PiecePoints& points, Vec2 a, Vec2 b) const {
+    Vec2 chord = b - a;
+    double squared = dot(chord, chord);
+    for (int k = 1; k < pointsPerPiece - 1; ++k) {
+      Vec2 p = points[static_cast<size_t>(k)];
+      double along = squared > 0 ? dot(p - a, chord) / squared : 0;
+      along = std::fmin(1.0, std::fmax(0.0, along));
+      if (beyondAllowed(p - (a + along * chord))) {
         return false;
       }
     }
     return true;
   }
 
-  bool fitsArc(const Samples& samples, Vec2 a, Vec2 b, double bulge) const {
+  bool fitsArc(const PiecePoints& points, Vec2 a, Vec2 b, double bulge) const {
     if (bulge == 0) {
       return false;
     }
-    Arc arc = arcOfBulge(a, b, bulge);
-    for (Vec2 p : samples) {
-      if (std::fabs(length(p - arc.centre) - arc.radius) > allowed_) {
+    Vec2 centre = bulgeCentre(a, b, bulge);
+    double radius = distance(a - centre);
+    double outer = radius + allowed_;
+    double inner = radius - allowed_;
+    for (int k = 1; k < pointsPerPiece - 1; ++k) {
+      Vec2 p = points[static_cast<size_t>(k)];
+      if (bySquares_) {
+        double squared = dot(p - centre, p - centre);
+        if (squared > outer * outer || (inner > 0 && squared < inner * inner)) {
+          return false;
+        }
+      } else if (std::fabs(length(p - centre) - radius) > allowed_) {
         return false;
       }
       // The sample must lie on the arc's side of the chord.
@@ -134,6 +170,8 @@ class Approximator {
   const CurveFunction& curve_;
   double tolerance_;
   double allowed_;
+  double allowedSquared_;
+  bool bySquares_;
   long long mostSegments_;
 };
 
@@ -141,19 +179,9 @@ double largestCoordinate(Vec2 point) {
   return std::fmax(std::fabs(point.x), std::fabs(point.y));
 }
 
-// The finest tolerance that the coordinates of the curve can carry: a few
-// spacings of doubles at the largest of them, looked at on every break and
-// at evenly spaced parameters between.
-double toleranceFloor(const CurveFunction& curve,
-                      const std::vector<double>& breaks) {
-  double largest = 0;
-  for (size_t i = 0; i + 1 < breaks.size(); ++i) {
-    for (int k = 0; k <= samplesPerPiece + 1; ++k) {
-      double t =
-          breaks[i] + (breaks[i + 1] - breaks[i]) * k / (samplesPerPiece + 1);
-      largest = std::fmax(largest, largestCoordinate(curve(t)));
-    }
-  }
+// The finest tolerance that coordinates up to `largest` can carry: a few
+// spacings of doubles there.
+double toleranceFloor(double largest) {
   double spacing =
       std::nextafter(largest, std::numeric_limits<double>::infinity()) -
       largest;
@@ -168,13 +196,25 @@ CurveApproximation approximateCurve(const CurveFunction& curve,
   if (breaks.size() < 2) {
     return {{}, tolerance};
   }
-  tolerance = std::fmax(tolerance, toleranceFloor(curve, breaks));
-  Approximator approximator(curve, tolerance, mostSegments);
+  // The points of the first pieces, between the breaks, show how far out
+  // the curve lies before any piece is tried.
+  std::vector<PiecePoints> firstPieces(breaks.size() - 1);
   Vec2 start = curve(breaks.front());
+  double largest = largestCoordinate(start);
   for (size_t i = 0; i + 1 < breaks.size(); ++i) {
-    Vec2 end = curve(breaks[i + 1]);
-    approximator.piece(breaks[i], breaks[i + 1], start, end, 0);
-    start = end;
+    PiecePoints& points = firstPieces[i];
+    points.front() = start;
+    points.back() = curve(breaks[i + 1]);
+    fillPoints(curve, breaks[i], breaks[i + 1], points, false);
+    for (Vec2 point : points) {
+      largest = std::fmax(largest, largestCoordinate(point));
+    }
+    start = points.back();
+  }
+  tolerance = std::fmax(tolerance, toleranceFloor(largest));
+  Approximator approximator(curve, tolerance, largest, mostSegments);
+  for (size_t i = 0; i + 1 < breaks.size(); ++i) {
+    approximator.piece(breaks[i], breaks[i + 1], firstPieces[i], 0);
   }
   approximator.vertices_.push_back({start, 0});  // the end of the last
   return {std::move(approximator.vertices_), tolerance};

@@ -31,9 +31,16 @@ long straightenFlatArcs(std::vector<PolyVertex>& vertices, bool closed,
 }  // namespace
 
 bool isNearlyStraight(Vec2 a, Vec2 b, double bulge, double tolerance) {
-  // The sagitta of an arc is half its chord times its bulge.
-  double sagitta = std::fabs(bulge) * length(b - a) / 2;
-  if (!(sagitta < straightShare * tolerance)) {
+  // The sagitta of an arc is half its chord times its bulge. The chord is
+  // no shorter than its longer side, which settles most arcs without hypot.
+  double threshold = straightShare * tolerance;
+  Vec2 chord = b - a;
+  double side = std::fmax(std::fabs(chord.x), std::fabs(chord.y));
+  if (std::fabs(bulge) * side / 2 >= threshold) {
+    return false;
+  }
+  double sagitta = std::fabs(bulge) * length(chord) / 2;
+  if (!(sagitta < threshold)) {
     return false;
   }
   double distance = length(bulgeCentre(a, b, bulge));

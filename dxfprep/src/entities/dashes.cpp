@@ -145,6 +145,10 @@ void DashingSink::circle(Vec2 centre, double radius) {
 
 void DashingSink::polyline(const std::vector<PolyVertex>& vertices,
                            bool closed) {
+  if (pattern_.empty()) {
+    out_.polyline(vertices, closed);
+    return;
+  }
   size_t count = vertices.size();
   size_t segments = count < 2 ? 0 : (closed ? count : count - 1);
   // Where each segment starts along the polyline.
@@ -156,7 +160,7 @@ void DashingSink::polyline(const std::vector<PolyVertex>& vertices,
                                    vertices[i].bulge));
   }
   double length = starts.back();
-  if (pattern_.empty() || length == 0) {
+  if (length == 0) {
     out_.polyline(vertices, closed);
     return;
   }
