@@ -204,7 +204,8 @@ size_t basisFunctions(const std::vector<double>& knots, int degree,
                        knots.begin() + static_cast<long>(controlPointCount), t);
   size_t span = static_cast<size_t>(after - knots.begin());
   span = std::clamp(span == 0 ? p : span - 1, p, controlPointCount - 1);
-  values.assign(p + 1, 0.0);
+  // Each round fills the values below j before it reads them.
+  values.resize(p + 1);
   values[0] = 1;
   // The differences to the knots on either side, on the stack for every
   // degree a spline may have: this runs for each point of each curve.
