@@ -100,8 +100,12 @@ void BoxTree::findContaining(Vec2 p,
   });
 }
 
-void BoxTree::findOverlapping(const Box& box,
-                              const std::function<bool(size_t)>& found) const {
+// Every item whose box passes `wanted`, until `found` returns false; a
+// node's box holds those of its items, so a test that its box fails, they
+// fail too, and the branch is passed over whole.
+template <typename Wanted>
+void BoxTree::walk(const Wanted& wanted,
+                   const std::function<bool(size_t)>& found) const {
   if (nodes_.empty()) {
     return;
   }
@@ -109,7 +113,7 @@ void BoxTree::findOverlapping(const Box& box,
   while (!pending.empty()) {
     const Node& node = nodes_[pending.back()];
     pending.pop_back();
-    if (!node.box.overlaps(box)) {
+    if (!wanted(node.box)) {
       continue;
     }
     if (node.left >= 0) {
@@ -118,36 +122,25 @@ void BoxTree::findOverlapping(const Box& box,
       continue;
     }
     for (uint32_t i = node.first; i < node.first + node.count; ++i) {
-      if (boxes_[order_[i]].overlaps(box) && !found(order_[i])) {
+      if (wanted(boxes_[order_[i]]) && !found(order_[i])) {
         return;
       }
     }
   }
 }
 
+void BoxTree::findOverlapping(const Box& box,
+                              const std::function<bool(size_t)>& found) const {
+  walk([&](const Box& other) { return other.overlaps(box); }, found);
+}
+
 void BoxTree::findEnclosing(const Box& inner,
                             const std::function<void(size_t)>& found) const {
-  if (nodes_.empty()) {
-    return;
-  }
-  std::vector<int32_t> pending{0};
-  while (!pending.empty()) {
-    const Node& node = nodes_[pending.back()];
-    pending.pop_back();
-    if (!inner.strictlyInside(node.box)) {
-      continue;
-    }
-    if (node.left >= 0) {
-      pending.push_back(node.right);
-      pending.push_back(node.left);
-      continue;
-    }
-    for (uint32_t i = node.first; i < node.first + node.count; ++i) {
-      if (inner.strictlyInside(boxes_[order_[i]])) {
-        found(order_[i]);
-      }
-    }
-  }
+  walk([&](const Box& other) { return inner.strictlyInside(other); },
+       [&](size_t item) {
+         found(item);
+         return true;
+       });
 }
 
 // The items kept so far, nearest first.

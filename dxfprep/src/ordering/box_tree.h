@@ -56,6 +56,10 @@ class BoxTree {
       const std::function<double(size_t)>& distance) const;
 
  private:
+  template <typename Wanted>
+  void walk(const Wanted& wanted,
+            const std::function<bool(size_t)>& found) const;
+
   struct Node {
     Box box;
     uint32_t first = 0;  // into order_
