@@ -359,9 +359,11 @@ void EntityConverter::convertText(const Entity& entity,
     report_.leftOut(entity.name, LeftOut::kindNotDrawn);
     return;
   }
-  LetteringCount count = entity.name == "MTEXT"
-                             ? letterMtext(entity, *font_, placement, mapper_)
-                             : letterText(entity, *font_, placement, mapper_);
+  TextStyle style = styles_->find(entity.text(7));
+  LetteringCount count =
+      entity.name == "MTEXT"
+          ? letterMtext(entity, *font_, style, placement, mapper_)
+          : letterText(entity, *font_, style, placement, mapper_);
   if (!count.drawn) {
     report_.leftOut(entity.name, LeftOut::drawsNothing);
     return;
