@@ -32,7 +32,7 @@ import sys
 
 try:
     import ezdxf
-    from ezdxf import bbox
+    from ezdxf import bbox, recover
     from ezdxf.addons import MTextExplode
     # matplotlib names each face it lacks (txt, Arial) before it falls back.
     logging.getLogger("matplotlib.font_manager").setLevel(logging.ERROR)
@@ -188,7 +188,9 @@ def tracked(dxfprep, work, drawings):
     ratios = []
     for path in drawings:
         try:
-            source = ezdxf.readfile(path)
+            # Read as ezdxf recovers a drawing: the cases' R12 MTEXT lacks
+            # the subclass markers its strict reader asks for.
+            source, _ = recover.readfile(path)
         except (IOError, ezdxf.DXFError) as error:
             print(f"{path}: not read by ezdxf ({error}): skipped")
             continue
