@@ -13,10 +13,11 @@ whole numbers exactly as the font files do.
 
 Run it again (and commit face_width_table.cpp) when the list changes:
 
-  dxfprep/fonts/make_face_widths.py [FONT_FOLDER]
+  dxfprep/fonts/make_face_widths.py [FONT_FOLDER [OUTPUT.cpp]]
 
 FONT_FOLDER holds the .ttf files (default /usr/share/fonts/truetype, as
-Debian's fonts-liberation and fonts-dejavu-core install them). Needs
+Debian's fonts-liberation and fonts-dejavu-core install them); OUTPUT.cpp
+is written instead of face_width_table.cpp where given. Needs
 fontTools (python3-fonttools); the output is formatted by clang-format-14.
 """
 import pathlib
@@ -98,7 +99,8 @@ def main():
         ["clang-format-14", f"--style=file:{here.parent.parent / '.clang-format'}",
          "--assume-filename=face_width_table.cpp"],
         input=text, capture_output=True, text=True, check=True).stdout
-    (here / "face_width_table.cpp").write_text(formatted)
+    output = pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else here / "face_width_table.cpp"
+    output.write_text(formatted)
 
 
 if __name__ == "__main__":
