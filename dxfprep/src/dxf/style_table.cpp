@@ -30,9 +30,8 @@ void StyleTable::add(const Entity& entry) {
     style.font = extendedFamily(entry);
   }
   double widthFactor = entry.real(41, 1);
-  style.widthFactor = widthFactor > 0 && std::isfinite(widthFactor)
-                          ? widthFactor
-                          : 1;
+  style.widthFactor =
+      widthFactor > 0 && std::isfinite(widthFactor) ? widthFactor : 1;
   double oblique = entry.real(50, 0);
   style.obliqueDegrees = std::isfinite(oblique) ? oblique : 0;
   styles_[foldedName(entry.text(2))] = std::move(style);

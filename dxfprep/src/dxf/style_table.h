@@ -14,7 +14,7 @@ struct TextStyle {
   // Its primary font (group 3: "txt", "romans.shx", "arial.ttf") or, where
   // that is empty, the family its extended data names ("Arial").
   std::string font;
-  double widthFactor = 1;  // group 41; 1 where not more than 0
+  double widthFactor = 1;     // group 41; 1 where not more than 0
   double obliqueDegrees = 0;  // group 50
 };
 

@@ -313,8 +313,8 @@ LetteringCount letterText(const Entity& entity, const StrokeFont& font,
   Vec3 first = entity.point(10);
   Vec3 second = entity.point(11, first);
   double width = lineWidth(font, characters);
-  double match = widthMatch(
-      setWidth(font, faceWidthsFor(style.font), characters), width);
+  double match =
+      widthMatch(setWidth(font, faceWidthsFor(style.font), characters), width);
 
   double xScale = height * widthFactor * match;
   double yScale = height;
@@ -640,8 +640,7 @@ LetteringCount letterMtext(const Entity& entity, const StrokeFont& font,
   std::vector<MtextLine> lines;
   const FaceWidths* face = faceWidthsFor(style.font);
   for (const MtextLine& paragraph : mtextParagraphs(text, height, style)) {
-    for (MtextLine& line :
-         wrapped(font, face, paragraph, entity.real(41, 0))) {
+    for (MtextLine& line : wrapped(font, face, paragraph, entity.real(41, 0))) {
       matchWidth(font, face, line);
       lines.push_back(std::move(line));
     }
