@@ -352,8 +352,12 @@ void writeLayerListing(const CommandLine& commandLine, LineReader& lines,
   LayerListing listing;
   Report report;
   PrepareOptions options = commandLine.prepare;
-  // Every layer and every dimension, whatever the options choose.
+  // Every layer and every dimension, whatever the options choose; text and
+  // hatches, always counted, measured as they are drawn where --text and
+  // --hatch ask for them.
   options.selection = SelectionOptions();
+  options.selection.text = commandLine.prepare.selection.text;
+  options.selection.hatches = commandLine.prepare.selection.hatches;
   options.selection.allLayers = true;
   options.selection.dimensions = true;
   options.selection.allLinetypes = true;

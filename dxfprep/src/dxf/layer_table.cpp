@@ -39,11 +39,16 @@ std::string LayerState::text() const {
   return text;
 }
 
-void LayerTable::readSection(GroupReader& reader, LinetypeTable& linetypes) {
+void LayerTable::readSection(GroupReader& reader, LinetypeTable& linetypes,
+                             StyleTable& styles) {
   SectionSource source(reader, "TABLES");
   while (std::optional<Entity> entity = source.next()) {
     if (entity->name == "LTYPE") {
       linetypes.add(*entity);
+      continue;
+    }
+    if (entity->name == "STYLE") {
+      styles.add(*entity);
       continue;
     }
     if (entity->name != "LAYER") {

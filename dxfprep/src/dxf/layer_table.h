@@ -8,6 +8,7 @@
 
 #include "dxf/group_reader.h"
 #include "dxf/linetype_table.h"
+#include "dxf/style_table.h"
 
 namespace dxfprep {
 
@@ -33,8 +34,9 @@ struct LayerState {
 class LayerTable {
  public:
   // Reads a TABLES section up to its ENDSEC, keeping the LAYER entries
-  // here and the LTYPE entries in `linetypes`.
-  void readSection(GroupReader& reader, LinetypeTable& linetypes);
+  // here, the LTYPE entries in `linetypes` and the STYLE ones in `styles`.
+  void readSection(GroupReader& reader, LinetypeTable& linetypes,
+                   StyleTable& styles);
   LayerState find(const std::string& name) const;
   // Every layer of the table, by folded name.
   const std::map<std::string, LayerState>& layers() const {

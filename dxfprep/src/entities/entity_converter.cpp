@@ -359,9 +359,11 @@ void EntityConverter::convertText(const Entity& entity,
     report_.leftOut(entity.name, LeftOut::kindNotDrawn);
     return;
   }
-  LetteringCount count = entity.name == "MTEXT"
-                             ? letterMtext(entity, *font_, placement, mapper_)
-                             : letterText(entity, *font_, placement, mapper_);
+  TextStyle style = styles_->find(entity.text(7));
+  LetteringCount count =
+      entity.name == "MTEXT"
+          ? letterMtext(entity, *font_, style, placement, mapper_)
+          : letterText(entity, *font_, style, placement, mapper_);
   if (!count.drawn) {
     report_.leftOut(entity.name, LeftOut::drawsNothing);
     return;
@@ -459,9 +461,11 @@ void EntityConverter::leaveOut(const Entity& entity, EntitySource& source,
   if (entity.name == "INSERT") {
     takeAttributes(entity, source, {}, false);
   }
-  // What no one sees is not listed: paper space and invisible entities.
-  if (reason != LeftOut::paperSpace && entity.integer(60, 0) != 1 &&
-      entity.name != "INSERT") {
+  // What no one sees is not listed: paper space and invisible entities,
+  // attributes hidden by their own flag among them.
+  bool unseen = entity.integer(60, 0) == 1 ||
+                (entity.name == "ATTRIB" && (entity.integer(70, 0) & 1));
+  if (reason != LeftOut::paperSpace && !unseen && entity.name != "INSERT") {
     listEntity(appearance, entity.name);
   }
   report_.leftOut(entity.name, reason, appearance.linetype);
@@ -482,7 +486,8 @@ void EntityConverter::takeAttributes(const Entity& insert, EntitySource& source,
       return;
     }
     std::optional<Entity> attribute = source.next();
-    if (drawn && font_) {
+    // A listing counts the attributes of what it draws, lettered or not.
+    if (drawn && (font_ || listing_)) {
       convert(*attribute, source, context);
     } else {
       report_.leftOut("ATTRIB", LeftOut::kindNotDrawn);

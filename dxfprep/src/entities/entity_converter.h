@@ -10,6 +10,7 @@
 #include "curves/stroke_font.h"
 #include "dxf/block_table.h"
 #include "dxf/entity.h"
+#include "dxf/style_table.h"
 #include "entities/block_count.h"
 #include "entities/block_curves.h"
 #include "entities/chosen_names.h"
@@ -73,9 +74,11 @@ class EntityConverter {
   const DrawingNames& coloursMet() const {
     return coloursMet_;
   }
-  // Text is lettered with the font; left out where none is given.
-  void letterWith(const StrokeFont* font) {
+  // Text is lettered with the font, to the widths of its style; left out
+  // where no font is given.
+  void letterWith(const StrokeFont* font, const StyleTable& styles) {
     font_ = font;
+    styles_ = &styles;
   }
   // Wide polylines drawn as their edges (--widths), not their centre lines.
   void drawWidths(bool widths) {
@@ -147,6 +150,7 @@ class EntityConverter {
   bool useBlockCurves_ = true;
   std::vector<WaitingMline> waitingMlines_;
   const StrokeFont* font_ = nullptr;
+  const StyleTable* styles_ = nullptr;
   LayerListing* listing_ = nullptr;
   ExtentsSurvey* survey_ = nullptr;
   int listedDepth_ = 0;  // within a dimension, which is listed as a whole

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "base/angles.h"
+#include "curves/face_widths.h"
 #include "curves/ocs.h"
 
 namespace dxfprep {
@@ -160,6 +161,35 @@ double lineWidth(const StrokeFont& font, const std::u32string& characters) {
   return width;
 }
 
+// How far the drawing's face moves the pen on after the character; the
+// stroke font's own advance where the face is not known or its table lacks
+// the character.
+double setAdvance(const StrokeFont& font, const FaceWidths* face,
+                  char32_t code) {
+  double advance = face ? face->advance(code) : -1;
+  return advance >= 0 ? advance : advanceOf(font, code);
+}
+
+double setWidth(const StrokeFont& font, const FaceWidths* face,
+                const std::u32string& characters) {
+  double width = 0;
+  for (char32_t code : characters) {
+    width += setAdvance(font, face, code);
+  }
+  return width;
+}
+
+// What a line's strokes are stretched by so that it is as wide as the
+// drawing's face sets it: the one factor for the whole line, so each
+// glyph keeps its shape and only the line's width is the face's.
+double widthMatch(double setWide, double ownWide) {
+  return setWide > 0 && ownWide > 0 ? setWide / ownWide : 1;
+}
+
+double slantOf(double degrees) {
+  return std::tan(radiansOf(std::clamp(degrees, -85.0, 85.0)));
+}
+
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') {
     return c - '0';
@@ -263,7 +293,8 @@ std::u32string textCharacters(const std::string& value) {
 }
 
 LetteringCount letterText(const Entity& entity, const StrokeFont& font,
-                          const Affine& placement, PlanarMapper& mapper) {
+                          const TextStyle& style, const Affine& placement,
+                          PlanarMapper& mapper) {
   LetteringCount count;
   double height = entity.real(40, 0);
   std::u32string characters = textCharacters(entity.text(1));
@@ -282,8 +313,10 @@ LetteringCount letterText(const Entity& entity, const StrokeFont& font,
   Vec3 first = entity.point(10);
   Vec3 second = entity.point(11, first);
   double width = lineWidth(font, characters);
+  double match =
+      widthMatch(setWidth(font, faceWidthsFor(style.font), characters), width);
 
-  double xScale = height * widthFactor;
+  double xScale = height * widthFactor * match;
   double yScale = height;
   Vec2 reference{first.x, first.y};
   Vec2 anchor{0, 0};
@@ -295,7 +328,7 @@ LetteringCount letterText(const Entity& entity, const StrokeFont& font,
       rotation = std::atan2(run.y, run.x);
       xScale = span / width;
       if (horizontal == 3) {
-        yScale = xScale / widthFactor;
+        yScale = xScale / (widthFactor * match);
       }
     }
   } else {
@@ -358,12 +391,20 @@ constexpr double barHeight = 0.5;
 // The distance between baselines, in text heights, at line spacing 1.
 constexpr double lineSpacing = 5.0 / 3.0;
 
-double itemWidth(const StrokeFont& font, const MtextItem& item) {
+// The item's width as the face sets it (the stroke font's own width where
+// `face` is nullptr).
+double itemWidth(const StrokeFont& font, const FaceWidths* face,
+                 const MtextItem& item) {
   if (item.stacked) {
     return stackedShare * item.height * item.widthFactor *
-           std::max(lineWidth(font, item.top), lineWidth(font, item.bottom));
+           std::max(setWidth(font, face, item.top),
+                    setWidth(font, face, item.bottom));
   }
-  return item.height * item.widthFactor * advanceOf(font, item.code);
+  return item.height * item.widthFactor * setAdvance(font, face, item.code);
+}
+
+double itemWidth(const StrokeFont& font, const MtextItem& item) {
+  return itemWidth(font, nullptr, item);
 }
 
 // The value of a code such as \H2.5x; from `at` up to its ';'.
@@ -397,11 +438,14 @@ void addPlain(const std::string& plain, const MtextStyle& style,
 
 // The paragraphs of an MTEXT value, its formatting read: \P and \N break
 // paragraphs; \H, \W and \Q change the height, width and slant of what
-// follows (within its braces); \S stacks a fraction; \~ is a space; \\,
-// \{ and \} are the characters; other codes are dropped.
-std::vector<MtextLine> mtextParagraphs(const std::string& text, double height) {
+// follows (within its braces), from the style's width factor and oblique
+// angle on; \S stacks a fraction; \~ is a space; \\, \{ and \} are the
+// characters; other codes are dropped.
+std::vector<MtextLine> mtextParagraphs(const std::string& text, double height,
+                                       const TextStyle& textStyle) {
   std::vector<MtextLine> paragraphs(1);
-  std::vector<MtextStyle> styles{{height, 1, 0}};
+  std::vector<MtextStyle> styles{
+      {height, textStyle.widthFactor, slantOf(textStyle.obliqueDegrees)}};
   std::string plain;
   size_t at = 0;
   auto flush = [&] {
@@ -464,8 +508,7 @@ std::vector<MtextLine> mtextParagraphs(const std::string& text, double height) {
         break;
       }
       case 'Q':
-        style.slant = std::tan(radiansOf(
-            std::clamp(numberOr(codeValue(text, at), 0), -85.0, 85.0)));
+        style.slant = slantOf(numberOr(codeValue(text, at), 0));
         break;
       case 'S': {
         std::string value = codeValue(text, at);
@@ -501,8 +544,9 @@ std::vector<MtextLine> mtextParagraphs(const std::string& text, double height) {
 }
 
 // A paragraph broken into lines no wider than `width` (where it is more
-// than 0), between words; a word wider than the line stands alone.
-std::vector<MtextLine> wrapped(const StrokeFont& font,
+// than 0) as the drawing's face sets them, between words; a word wider
+// than the line stands alone.
+std::vector<MtextLine> wrapped(const StrokeFont& font, const FaceWidths* face,
                                const MtextLine& paragraph, double width) {
   std::vector<MtextLine> lines(1);
   double used = 0;
@@ -513,14 +557,14 @@ std::vector<MtextLine> wrapped(const StrokeFont& font,
     double spaces = 0;
     while (at < paragraph.size() && !paragraph[at].stacked &&
            paragraph[at].code == ' ') {
-      spaces += itemWidth(font, paragraph[at]);
+      spaces += itemWidth(font, face, paragraph[at]);
       ++at;
     }
     size_t wordStart = at;
     double word = 0;
     while (at < paragraph.size() &&
            (paragraph[at].stacked || paragraph[at].code != ' ')) {
-      word += itemWidth(font, paragraph[at]);
+      word += itemWidth(font, face, paragraph[at]);
       ++at;
     }
     if (width > 0 && !lines.back().empty() && used + spaces + word > width) {
@@ -557,10 +601,30 @@ void drawRun(const StrokeFont& font, const std::u32string& characters,
            mapper, count);
 }
 
+// Stretches each item of the line by the one factor that makes the line as
+// wide as the face sets it.
+void matchWidth(const StrokeFont& font, const FaceWidths* face,
+                MtextLine& line) {
+  if (!face) {
+    return;
+  }
+  double setWide = 0;
+  double ownWide = 0;
+  for (const MtextItem& item : line) {
+    setWide += itemWidth(font, face, item);
+    ownWide += itemWidth(font, item);
+  }
+  double match = widthMatch(setWide, ownWide);
+  for (MtextItem& item : line) {
+    item.widthFactor *= match;
+  }
+}
+
 }  // namespace
 
 LetteringCount letterMtext(const Entity& entity, const StrokeFont& font,
-                           const Affine& placement, PlanarMapper& mapper) {
+                           const TextStyle& style, const Affine& placement,
+                           PlanarMapper& mapper) {
   LetteringCount count;
   double height = entity.real(40, 0);
   if (!(height > 0)) {
@@ -574,8 +638,10 @@ LetteringCount letterMtext(const Entity& entity, const StrokeFont& font,
   }
   text += entity.text(1);
   std::vector<MtextLine> lines;
-  for (const MtextLine& paragraph : mtextParagraphs(text, height)) {
-    for (MtextLine& line : wrapped(font, paragraph, entity.real(41, 0))) {
+  const FaceWidths* face = faceWidthsFor(style.font);
+  for (const MtextLine& paragraph : mtextParagraphs(text, height, style)) {
+    for (MtextLine& line : wrapped(font, face, paragraph, entity.real(41, 0))) {
+      matchWidth(font, face, line);
       lines.push_back(std::move(line));
     }
   }

@@ -118,7 +118,7 @@ DrawingFacts prepareDrawing(LineReader& lines, ShapeSink& sink, Report& report,
                             options.maxEntities, options.maxSegments,
                             options.placement);
   if (options.selection.text) {
-    converter.letterWith(StrokeFont::find(options.textFont));
+    converter.letterWith(StrokeFont::find(options.textFont), facts.styles);
   }
   converter.drawWidths(options.widths);
   converter.useBlockCurves(options.blockCurves);
@@ -158,7 +158,7 @@ DrawingFacts prepareDrawing(LineReader& lines, ShapeSink& sink, Report& report,
     } else if (name == "HEADER") {
       header = readHeaderUnits(reader);
     } else if (name == "TABLES") {
-      facts.layers.readSection(reader, facts.linetypes);
+      facts.layers.readSection(reader, facts.linetypes, facts.styles);
     } else if (name == "OBJECTS") {
       mlineStyles.readSection(reader);
     } else {

@@ -9,6 +9,7 @@
 #include "dxf/layer_table.h"
 #include "dxf/line_reader.h"
 #include "dxf/linetype_table.h"
+#include "dxf/style_table.h"
 #include "dxf/units_choice.h"
 #include "entities/chosen_names.h"
 #include "entities/entity_selection.h"
@@ -46,6 +47,7 @@ struct PrepareOptions {
 struct DrawingFacts {
   LayerTable layers;
   LinetypeTable linetypes;
+  StyleTable styles;  // the fonts and widths text is lettered to
   UnitsChoice units;  // the units its numbers were taken in
   double factor = 1;  // the coordinates were multiplied by it
   // Every layer the table holds or an entity is on, in model or paper
