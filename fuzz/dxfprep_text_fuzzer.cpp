@@ -3,8 +3,10 @@
 // only lines and arcs, so what holds without it holds with it: a drawing is
 // refused only for what it holds (never for a file of dxfprep's own), no
 // number written is infinite or not a number, the prepared drawing prepares
-// again to the same bytes, and the records the report counts are those the
-// converter gets. A drawing refused without --text is refused with it.
+// again to the same bytes (what is drawn twice left in, as in the drawing
+// target: a steep oblique throws strokes far out, where near doubles may be
+// found only by a second look), and the records the report counts are those
+// the converter gets. A drawing refused without --text is refused with it.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,7 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (holdsNonFinite(lettered.output)) {
     finding("the lettered drawing holds a number that is not finite");
   }
-  PrepRun again = prepareInMemory(commandLine, lettered.output, false);
+  dxfprep::CommandLine keeping = commandLine;
+  keeping.keepDoubles = true;
+  PrepRun again = prepareInMemory(keeping, lettered.output, false);
   if (again.end != PrepRun::End::done || again.output != lettered.output) {
     finding("the lettered drawing does not prepare again to itself: " +
             again.error);
