@@ -329,19 +329,32 @@ void Remover::collect(std::vector<LinePiece>& lines,
       high[1] = std::max(high[1], p.y);
     }
   };
+  // Room for every arc at once, counted on the way: the keys are most of
+  // the stage's memory, and a vector that doubles would hold up to three
+  // times as much while it grows.
+  size_t mostArcs = 0;
   for (size_t k = 0; k < drawing_.size(); ++k) {
-    if (drawing_.kind(k) == DrawnShape::Kind::line) {
-      extend(drawing_.lineStart(k));
-      extend(drawing_.lineEnd(k));
-    } else if (drawing_.kind(k) == DrawnShape::Kind::polyline) {
-      for (const PolyVertex& vertex : drawing_.vertices(k)) {
-        extend(vertex.point);
-      }
+    switch (drawing_.kind(k)) {
+      case DrawnShape::Kind::line:
+        extend(drawing_.lineStart(k));
+        extend(drawing_.lineEnd(k));
+        break;
+      case DrawnShape::Kind::polyline:
+        for (const PolyVertex& vertex : drawing_.vertices(k)) {
+          extend(vertex.point);
+          mostArcs += vertex.bulge != 0;
+        }
+        break;
+      case DrawnShape::Kind::arc:
+      case DrawnShape::Kind::circle:
+        ++mostArcs;
+        break;
     }
   }
   if (low[0] <= high[0]) {
     middle_ = {low[0] / 2 + high[0] / 2, low[1] / 2 + high[1] / 2};
   }
+  arcs.reserve(mostArcs);
   auto addArc = [&](const ArcPiece& piece) {
     double joinDegrees = join_ / std::fabs(piece.radius) * (180 / pi);
     CoveredStretches<Angle> alone;
