@@ -197,8 +197,7 @@ class Remover {
   void addLine(std::vector<LinePiece>& lines, Vec2 p, Vec2 q, size_t shape,
                std::uint32_t segment);
   template <typename AddArc>
-  void collectPolyline(std::vector<LinePiece>& lines, size_t k,
-                       AddArc addArc);
+  void collectPolyline(std::vector<LinePiece>& lines, size_t k, AddArc addArc);
   ArcPiece arcPiece(size_t shape, std::uint32_t segment) const;
   void sweepNearLines(std::span<LinePiece> run);
   void sweepLines(std::span<LinePiece> run);
@@ -240,8 +239,7 @@ class Remover {
 constexpr double comparableReach = 0x1p1000;
 
 bool isNear(Vec2 p) {
-  return std::fabs(p.x) <= comparableReach &&
-         std::fabs(p.y) <= comparableReach;
+  return std::fabs(p.x) <= comparableReach && std::fabs(p.y) <= comparableReach;
 }
 
 // Whether a line, arc or circle can be compared; polylines are checked
@@ -255,8 +253,7 @@ bool isComparable(const DrawnShape& shape) {
       return isNear(shape.start) && isNear(shape.end);
     case DrawnShape::Kind::arc:
     case DrawnShape::Kind::circle:
-      return isNear(shape.centre) &&
-             std::fabs(shape.radius) <= comparableReach;
+      return isNear(shape.centre) && std::fabs(shape.radius) <= comparableReach;
     case DrawnShape::Kind::polyline:
       break;
   }
@@ -287,8 +284,12 @@ ArcPiece bulgedSegment(const PolyVertex& from, Vec2 to, double size,
 ArcPiece Remover::arcPiece(size_t shape, std::uint32_t segment) const {
   if (segment == wholeEntity) {
     DrawnShape held = drawing_.shape(shape);
-    return {held.centre,       held.radius, held.startDegrees,
-            held.endDegrees,   shape,       wholeEntity,
+    return {held.centre,
+            held.radius,
+            held.startDegrees,
+            held.endDegrees,
+            shape,
+            wholeEntity,
             held.kind == DrawnShape::Kind::circle};
   }
   std::span<const PolyVertex> vertices = drawing_.vertices(shape);
@@ -385,8 +386,8 @@ void Remover::collect(std::vector<LinePiece>& lines,
     if (size <= join_ || 2 * std::fabs(shape.radius) <= join_) {
       fates_[k] = Fate::zeroLength;
     } else {
-      addArc({shape.centre, shape.radius, shape.startDegrees,
-              shape.endDegrees, k, wholeEntity, circle});
+      addArc({shape.centre, shape.radius, shape.startDegrees, shape.endDegrees,
+              k, wholeEntity, circle});
     }
   }
 }
@@ -624,7 +625,8 @@ void Remover::sweepColumn(std::span<const ArcKey> column) {
   }
   forEachRun(
       std::span(column_), [](const ArcPiece& p) { return p.centre.y; },
-      join_ / 2, [&](std::span<ArcPiece> centre) {
+      join_ / 2,
+      [&](std::span<ArcPiece> centre) {
         forEachRun(
             centre, [](const ArcPiece& p) { return std::fabs(p.radius); },
             join_ / 2, [&](std::span<ArcPiece> run) { sweepArcs(run); });

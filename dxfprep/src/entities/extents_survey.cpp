@@ -37,17 +37,6 @@ double ranked(std::vector<double>& values, size_t rank) {
   return values[rank];
 }
 
-// The library's minimum and maximum where the two are equal or one is not
-// a number (which zero they give, which number); the plain comparison,
-// which gives the same, everywhere else.
-double lower(double a, double b) {
-  return a < b ? a : b < a ? b : std::fmin(a, b);
-}
-
-double higher(double a, double b) {
-  return a > b ? a : b > a ? b : std::fmax(a, b);
-}
-
 }  // namespace
 
 void Extents::widen(Vec2 point) {
@@ -56,8 +45,8 @@ void Extents::widen(Vec2 point) {
     empty = false;
     return;
   }
-  low = {lower(low.x, point.x), lower(low.y, point.y)};
-  high = {higher(high.x, point.x), higher(high.y, point.y)};
+  low = {std::fmin(low.x, point.x), std::fmin(low.y, point.y)};
+  high = {std::fmax(high.x, point.x), std::fmax(high.y, point.y)};
 }
 
 void Extents::add(const Extents& other) {

@@ -2,7 +2,11 @@
 // against a plain model: points sampled along the curves.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <vector>
 
 #include "base/angles.h"
@@ -161,6 +165,40 @@ void expectBoxOfSamples(const dxfprep::Extents& box,
   EXPECT_NEAR(box.low.y, sampled.low.y, gap);
   EXPECT_NEAR(box.high.x, sampled.high.x, gap);
   EXPECT_NEAR(box.high.y, sampled.high.y, gap);
+}
+
+// A box grows as the library's minimum and maximum make it grow, bit for
+// bit: signed zeros, infinities and numbers that are not numbers too. The
+// library's own functions, called through pointers: the compiler's inline
+// forms may give the other zero of two.
+TEST(Extents, WidenAsTheLibraryMinimumAndMaximum) {
+  double (*volatile libraryMin)(double, double) = std::fmin;
+  double (*volatile libraryMax)(double, double) = std::fmax;
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  const double values[] = {0.0, -0.0, 1.0, -1.0, 2.5, -2.5, inf, -inf, nan};
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> pick(0, std::size(values) - 1);
+  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  for (int drawing = 0; drawing < 3000; ++drawing) {
+    dxfprep::Extents box;
+    Vec2 low;
+    Vec2 high;
+    for (int k = 0; k < 12; ++k) {
+      Vec2 p{values[pick(random)], values[pick(random)]};
+      box.add(p);
+      if (k == 0) {
+        low = high = p;
+      } else {
+        low = {libraryMin(low.x, p.x), libraryMin(low.y, p.y)};
+        high = {libraryMax(high.x, p.x), libraryMax(high.y, p.y)};
+      }
+      ASSERT_EQ(bits(box.low.x), bits(low.x)) << drawing << " " << k;
+      ASSERT_EQ(bits(box.low.y), bits(low.y)) << drawing << " " << k;
+      ASSERT_EQ(bits(box.high.x), bits(high.x)) << drawing << " " << k;
+      ASSERT_EQ(bits(box.high.y), bits(high.y)) << drawing << " " << k;
+    }
+  }
 }
 
 TEST(Extents, ArcsReachTheirBulges) {
