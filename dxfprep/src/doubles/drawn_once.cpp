@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <memory_resource>
 #include <span>
 #include <vector>
 
@@ -33,11 +34,12 @@ class CoveredStretches {
  public:
   using Stretch = std::pair<Bound<Value>, Bound<Value>>;
 
-  // Covers [from, to] and returns the parts of it that were not covered,
-  // in order. Every stretch the new one meets is merged into it and erased,
-  // so a sweep of n stretches takes O(n log n).
-  std::vector<Stretch> add(Bound<Value> from, Bound<Value> to) {
-    std::vector<Stretch> uncovered;
+  // Covers [from, to] and sets `uncovered` to the parts of it that were
+  // not covered, in order. Every stretch the new one meets is merged into it
+  // and erased, so a sweep of n stretches takes O(n log n).
+  void add(Bound<Value> from, Bound<Value> to,
+           std::vector<Stretch>& uncovered) {
+    uncovered.clear();
     auto it = spans_.upper_bound(from.at);
     if (it != spans_.begin() && std::prev(it)->second.to.at >= from.at) {
       --it;
@@ -66,7 +68,6 @@ class CoveredStretches {
     }
     spans_.erase(first, it);
     spans_.emplace(start.at, Span{start, end});
-    return uncovered;
   }
 
  private:
@@ -74,7 +75,12 @@ class CoveredStretches {
     Bound<Value> from;
     Bound<Value> to;
   };
-  std::map<double, Span> spans_;
+  // Most supporting lines and circles hold one stretch or a few: their
+  // nodes come from the buffer here, not the heap. Erased nodes are not
+  // given back before the end, so a sweep of n stretches holds n nodes.
+  alignas(std::max_align_t) std::byte buffer_[1024];
+  std::pmr::monotonic_buffer_resource memory_{buffer_, sizeof buffer_};
+  std::pmr::map<double, Span> spans_{&memory_};
 };
 
 // Sorts the members by key and calls cluster on each run whose keys lie
@@ -134,6 +140,23 @@ struct ArcPiece {
   bool circle = false;
 };
 
+// An arc, circle or bulged polyline segment as the sort by centres sees it;
+// the rest of it is worked out again from the held drawing where it has
+// neighbours to be swept with.
+struct ArcKey {
+  double x = 0;  // of the centre
+  size_t shape = 0;
+  std::uint32_t segment = wholeEntity;
+  bool keptAlone = false;  // swept on its own, it stays as it is
+};
+
+// An angle as the input gives it; `turn` marks the ends of the turn
+// [0, 360] where an arc is split, which no input gives.
+struct Angle {
+  double degrees = 0;
+  bool turn = false;
+};
+
 // A line, arc or circle in place of part of an entity.
 struct Replacement {
   size_t shape = 0;
@@ -170,12 +193,18 @@ class Remover {
   DoublesSummary run(ShapeSink& out);
 
  private:
-  void collect(std::vector<LinePiece>& lines, std::vector<ArcPiece>& arcs);
+  void collect(std::vector<LinePiece>& lines, std::vector<ArcKey>& arcs);
   void addLine(std::vector<LinePiece>& lines, Vec2 p, Vec2 q, size_t shape,
                std::uint32_t segment);
+  template <typename AddArc>
+  void collectPolyline(std::vector<LinePiece>& lines, size_t k, AddArc addArc);
+  ArcPiece arcPiece(size_t shape, std::uint32_t segment) const;
   void sweepNearLines(std::span<LinePiece> run);
   void sweepLines(std::span<LinePiece> run);
+  void sweepColumn(std::span<const ArcKey> column);
   void sweepArcs(std::span<ArcPiece> run);
+  bool cutArc(const ArcPiece& piece, double joinDegrees,
+              CoveredStretches<Angle>& covered);
   void settle(size_t shape, std::uint32_t segment,
               const std::vector<DrawnShape>& pieces, bool whole);
   bool writeCutPolyline(size_t shape, std::span<const SegmentCut> cuts,
@@ -190,6 +219,17 @@ class Remover {
   std::vector<Replacement> replacements_;
   std::vector<SegmentCut> segmentCuts_;
   Vec2 middle_;
+  // Scratch, kept from one piece to the next so as not to be made anew:
+  // what is left of the piece being swept, the stretches it leaves
+  // uncovered, the arcs of one column of centres, a polyline's pieces
+  // while it is read and its vertices while it is written.
+  std::vector<DrawnShape> pieces_;
+  std::vector<CoveredStretches<Angle>::Stretch> uncovered_;
+  std::vector<CoveredStretches<Angle>::Stretch> after_;
+  std::vector<CoveredStretches<Vec2>::Stretch> uncoveredLine_;
+  std::vector<ArcPiece> column_;
+  std::vector<ArcPiece> polylineArcs_;
+  std::vector<PolyVertex> vertices_;
 };
 
 // Coordinates and radii within this of zero keep every difference,
@@ -198,41 +238,64 @@ class Remover {
 // is left as it is, never compared, so that no overflow can take it out.
 constexpr double comparableReach = 0x1p1000;
 
+bool isNear(Vec2 p) {
+  return std::fabs(p.x) <= comparableReach && std::fabs(p.y) <= comparableReach;
+}
+
+// Whether a line, arc or circle can be compared; polylines are checked
+// segment by segment as they are read.
 bool isComparable(const DrawnShape& shape) {
   if (!isFinite(shape)) {
     return false;
   }
-  auto near = [](Vec2 p) {
-    return std::fabs(p.x) <= comparableReach &&
-           std::fabs(p.y) <= comparableReach;
-  };
   switch (shape.kind) {
     case DrawnShape::Kind::line:
-      return near(shape.start) && near(shape.end);
+      return isNear(shape.start) && isNear(shape.end);
     case DrawnShape::Kind::arc:
     case DrawnShape::Kind::circle:
-      return near(shape.centre) && std::fabs(shape.radius) <= comparableReach;
+      return isNear(shape.centre) && std::fabs(shape.radius) <= comparableReach;
     case DrawnShape::Kind::polyline:
       break;
   }
-  const std::vector<PolyVertex>& vertices = shape.vertices();
-  for (size_t s = 0; s < vertices.size(); ++s) {
-    const PolyVertex& from = vertices[s];
-    if (!near(from.point)) {
-      return false;
-    }
-    Vec2 to = vertices[(s + 1) % vertices.size()].point;
-    if (from.bulge != 0) {
-      double b = from.bulge;
-      double radius =
-          length(to - from.point) * (1 + b * b) / (4 * std::fabs(b));
-      if (!near(bulgeCentre(from.point, to, b)) ||
-          !(radius <= comparableReach)) {
-        return false;
-      }
-    }
+  return false;
+}
+
+// The radius of the arc a bulge, not zero, makes of a chord `size` long.
+double bulgeRadius(double size, double bulge) {
+  return size * (1 + bulge * bulge) / (4 * std::fabs(bulge));
+}
+
+// The arc of a bulged polyline segment from `from` to `to`, `size` long.
+ArcPiece bulgedSegment(const PolyVertex& from, Vec2 to, double size,
+                       size_t shape, std::uint32_t segment) {
+  // The centre lies off the chord's middle by (1 - b^2) / (4 b) chords, to
+  // the left where the bulge turns counter-clockwise.
+  Vec2 chord = to - from.point;
+  double b = from.bulge;
+  double off = (1 - b * b) / (4 * b);
+  Vec2 centre{(from.point.x + to.x) / 2 - off * chord.y,
+              (from.point.y + to.y) / 2 + off * chord.x};
+  double radius = bulgeRadius(size, b);
+  double a = directionDegrees(from.point - centre);
+  double e = directionDegrees(to - centre);
+  return {centre, radius, b > 0 ? a : e, b > 0 ? e : a, shape, segment, false};
+}
+
+ArcPiece Remover::arcPiece(size_t shape, std::uint32_t segment) const {
+  if (segment == wholeEntity) {
+    DrawnShape held = drawing_.shape(shape);
+    return {held.centre,
+            held.radius,
+            held.startDegrees,
+            held.endDegrees,
+            shape,
+            wholeEntity,
+            held.kind == DrawnShape::Kind::circle};
   }
-  return true;
+  std::span<const PolyVertex> vertices = drawing_.vertices(shape);
+  const PolyVertex& from = vertices[segment];
+  Vec2 to = vertices[(segment + 1) % vertices.size()].point;
+  return bulgedSegment(from, to, length(to - from.point), shape, segment);
 }
 
 void Remover::addLine(std::vector<LinePiece>& lines, Vec2 p, Vec2 q,
@@ -254,102 +317,136 @@ void Remover::addLine(std::vector<LinePiece>& lines, Vec2 p, Vec2 q,
 }
 
 void Remover::collect(std::vector<LinePiece>& lines,
-                      std::vector<ArcPiece>& arcs) {
+                      std::vector<ArcKey>& arcs) {
   // The middle of the drawing's lines, and how far they reach from it.
   constexpr double infinity = std::numeric_limits<double>::infinity();
   double low[2] = {infinity, infinity};
   double high[2] = {-infinity, -infinity};
   auto extend = [&](Vec2 p) {
-    if (std::fabs(p.x) <= comparableReach &&
-        std::fabs(p.y) <= comparableReach) {
+    if (isNear(p)) {
       low[0] = std::min(low[0], p.x);
       low[1] = std::min(low[1], p.y);
       high[0] = std::max(high[0], p.x);
       high[1] = std::max(high[1], p.y);
     }
   };
+  // Room for every arc at once, counted on the way: the keys are most of
+  // the stage's memory, and a vector that doubles would hold up to three
+  // times as much while it grows.
+  size_t mostArcs = 0;
   for (size_t k = 0; k < drawing_.size(); ++k) {
-    if (drawing_.kind(k) == DrawnShape::Kind::line) {
-      extend(drawing_.lineStart(k));
-      extend(drawing_.lineEnd(k));
-    } else if (drawing_.kind(k) == DrawnShape::Kind::polyline) {
-      DrawnShape held = drawing_.shape(k);
-      for (const PolyVertex& vertex : held.vertices()) {
-        extend(vertex.point);
-      }
+    switch (drawing_.kind(k)) {
+      case DrawnShape::Kind::line:
+        extend(drawing_.lineStart(k));
+        extend(drawing_.lineEnd(k));
+        break;
+      case DrawnShape::Kind::polyline:
+        for (const PolyVertex& vertex : drawing_.vertices(k)) {
+          extend(vertex.point);
+          mostArcs += vertex.bulge != 0;
+        }
+        break;
+      case DrawnShape::Kind::arc:
+      case DrawnShape::Kind::circle:
+        ++mostArcs;
+        break;
     }
   }
   if (low[0] <= high[0]) {
     middle_ = {low[0] / 2 + high[0] / 2, low[1] / 2 + high[1] / 2};
   }
+  arcs.reserve(mostArcs);
+  auto addArc = [&](const ArcPiece& piece) {
+    double joinDegrees = join_ / std::fabs(piece.radius) * (180 / pi);
+    CoveredStretches<Angle> alone;
+    arcs.push_back({piece.centre.x, piece.shape, piece.segment,
+                    cutArc(piece, joinDegrees, alone)});
+  };
   for (size_t k = 0; k < drawing_.size(); ++k) {
+    if (drawing_.kind(k) == DrawnShape::Kind::polyline) {
+      collectPolyline(lines, k, addArc);
+      continue;
+    }
     DrawnShape shape = drawing_.shape(k);
     if (!isComparable(shape)) {
       continue;  // left as it is
     }
-    switch (shape.kind) {
-      case DrawnShape::Kind::line:
-        if (length(shape.end - shape.start) <= join_) {
-          fates_[k] = Fate::zeroLength;
-        } else {
-          addLine(lines, shape.start, shape.end, k, wholeEntity);
-        }
-        break;
-      case DrawnShape::Kind::arc:
-      case DrawnShape::Kind::circle: {
-        bool circle = shape.kind == DrawnShape::Kind::circle;
-        double sweep =
-            circle ? 360 : sweepDegrees(shape.startDegrees, shape.endDegrees);
-        double size = std::fabs(shape.radius) * (sweep * pi / 180);
-        if (size <= join_ || 2 * std::fabs(shape.radius) <= join_) {
-          fates_[k] = Fate::zeroLength;
-        } else {
-          arcs.push_back({shape.centre, shape.radius, shape.startDegrees,
-                          shape.endDegrees, k, wholeEntity, circle});
-        }
-        break;
+    if (shape.kind == DrawnShape::Kind::line) {
+      if (length(shape.end - shape.start) <= join_) {
+        fates_[k] = Fate::zeroLength;
+      } else {
+        addLine(lines, shape.start, shape.end, k, wholeEntity);
       }
-      case DrawnShape::Kind::polyline: {
-        size_t count = shape.vertices().size();
-        size_t segments = shape.closed ? count : count - 1;
-        size_t zero = 0;
-        bool repeated = false;
-        for (size_t s = 0; count > 1 && s < segments; ++s) {
-          const PolyVertex& from = shape.vertices()[s];
-          Vec2 to = shape.vertices()[(s + 1) % count].point;
-          Vec2 chord = to - from.point;
-          double size = length(chord);
-          auto segment = static_cast<std::uint32_t>(s);
-          if (size <= join_) {
-            ++zero;
-            repeated =
-                repeated || (from.point.x == to.x && from.point.y == to.y);
-            continue;
-          }
-          if (from.bulge == 0) {
-            addLine(lines, from.point, to, k, segment);
-            continue;
-          }
-          // The centre lies off the chord's middle by (1 - b^2) / (4 b)
-          // chords, to the left where the bulge turns counter-clockwise.
-          double b = from.bulge;
-          double off = (1 - b * b) / (4 * b);
-          Vec2 centre{(from.point.x + to.x) / 2 - off * chord.y,
-                      (from.point.y + to.y) / 2 + off * chord.x};
-          double radius = size * (1 + b * b) / (4 * std::fabs(b));
-          double a = directionDegrees(from.point - centre);
-          double e = directionDegrees(to - centre);
-          arcs.push_back({centre, radius, b > 0 ? a : e, b > 0 ? e : a, k,
-                          segment, false});
-        }
-        if (count > 1 && zero == segments) {
-          fates_[k] = Fate::zeroLength;
-        } else {
-          zeroSegments_[k] = repeated;
-        }
-        break;
+      continue;
+    }
+    bool circle = shape.kind == DrawnShape::Kind::circle;
+    double sweep =
+        circle ? 360 : sweepDegrees(shape.startDegrees, shape.endDegrees);
+    double size = std::fabs(shape.radius) * (sweep * pi / 180);
+    if (size <= join_ || 2 * std::fabs(shape.radius) <= join_) {
+      fates_[k] = Fate::zeroLength;
+    } else {
+      addArc({shape.centre, shape.radius, shape.startDegrees, shape.endDegrees,
+              k, wholeEntity, circle});
+    }
+  }
+}
+
+// A polyline is compared only where every vertex, and the centre and radius
+// of every bulge (that of the last vertex of an open one too), lies near
+// enough; its pieces are taken once all of it has been seen to.
+template <typename AddArc>
+void Remover::collectPolyline(std::vector<LinePiece>& lines, size_t k,
+                              AddArc addArc) {
+  std::span<const PolyVertex> vertices = drawing_.vertices(k);
+  size_t count = vertices.size();
+  size_t segments = drawing_.closed(k) ? count : count - 1;
+  size_t linesBefore = lines.size();
+  polylineArcs_.clear();
+  size_t zero = 0;
+  bool repeated = false;
+  for (size_t s = 0; s < count; ++s) {
+    const PolyVertex& from = vertices[s];
+    Vec2 to = vertices[(s + 1) % count].point;
+    if (!isNear(from.point) || !std::isfinite(from.bulge)) {
+      lines.resize(linesBefore);
+      return;
+    }
+    bool segment = count > 1 && s < segments;
+    if (!segment && from.bulge == 0) {
+      continue;
+    }
+    double size = length(to - from.point);
+    if (from.bulge != 0) {
+      double b = from.bulge;
+      double g = (1 - b * b) * 0.25 / b;
+      Vec2 centre{(from.point.x + to.x) / 2 + g * (from.point.y - to.y),
+                  (from.point.y + to.y) / 2 + g * (to.x - from.point.x)};
+      if (!isNear(centre) || !(bulgeRadius(size, b) <= comparableReach)) {
+        lines.resize(linesBefore);
+        return;
       }
     }
+    if (!segment) {
+      continue;
+    }
+    auto index = static_cast<std::uint32_t>(s);
+    if (size <= join_) {
+      ++zero;
+      repeated = repeated || (from.point.x == to.x && from.point.y == to.y);
+    } else if (from.bulge == 0) {
+      addLine(lines, from.point, to, k, index);
+    } else {
+      polylineArcs_.push_back(bulgedSegment(from, to, size, k, index));
+    }
+  }
+  for (const ArcPiece& piece : polylineArcs_) {
+    addArc(piece);
+  }
+  if (count > 1 && zero == segments) {
+    fates_[k] = Fate::zeroLength;
+  } else {
+    zeroSegments_[k] = repeated;
   }
 }
 
@@ -411,10 +508,11 @@ void Remover::sweepLines(std::span<LinePiece> run) {
     }
     Bound<Vec2> first{dot(axis, piece.first - origin), piece.first};
     Bound<Vec2> last{dot(axis, piece.last - origin), piece.last};
-    auto uncovered = covered.add(first, last);
-    std::vector<DrawnShape> pieces;
+    covered.add(first, last, uncoveredLine_);
+    std::vector<DrawnShape>& pieces = pieces_;
+    pieces.clear();
     bool whole = false;
-    for (auto [from, to] : uncovered) {
+    for (auto [from, to] : uncoveredLine_) {
       if (to.at - from.at <= join_) {
         continue;
       }
@@ -438,78 +536,101 @@ void Remover::sweepLines(std::span<LinePiece> run) {
   }
 }
 
-// An angle as the input gives it; `turn` marks the ends of the turn
-// [0, 360] where an arc is split, which no input gives.
-struct Angle {
-  double degrees = 0;
-  bool turn = false;
-};
+// Cuts the piece down to what is not yet covered and covers it: what is
+// left of it in pieces_; whether it stays whole, as it was.
+bool Remover::cutArc(const ArcPiece& piece, double joinDegrees,
+                     CoveredStretches<Angle>& covered) {
+  using Stretch = CoveredStretches<Angle>::Stretch;
+  double start = piece.circle ? 0 : normalizedDegrees(piece.startDegrees);
+  double sweep =
+      piece.circle ? 360 : sweepDegrees(piece.startDegrees, piece.endDegrees);
+  Bound<Angle> first{start, {piece.startDegrees, piece.circle}};
+  Bound<Angle> last{start + sweep, {piece.endDegrees, piece.circle}};
+  std::vector<Stretch>& uncovered = uncovered_;
+  if (last.at <= 360) {
+    covered.add(first, last, uncovered);
+  } else {
+    // Split where the turn begins again, and joined there afterwards.
+    covered.add(first, {360, {360, true}}, uncovered);
+    covered.add({0, {0, true}}, {last.at - 360, last.value}, after_);
+    size_t from = 0;
+    if (!uncovered.empty() && !after_.empty() &&
+        uncovered.back().second.value.turn && after_.front().first.value.turn) {
+      uncovered.back().second = after_.front().second;
+      uncovered.back().second.at += 360;
+      from = 1;
+    }
+    for (size_t k = from; k < after_.size(); ++k) {
+      Stretch stretch = after_[k];
+      stretch.first.at += 360;
+      stretch.second.at += 360;
+      uncovered.push_back(stretch);
+    }
+  }
+  if (piece.circle && uncovered.size() > 1 &&
+      uncovered.front().first.value.turn &&
+      uncovered.back().second.value.turn) {
+    // A circle's stretch across 0 degrees is one arc.
+    uncovered.back().second = uncovered.front().second;
+    uncovered.back().second.at += 360;
+    uncovered.erase(uncovered.begin());
+  }
+  pieces_.clear();
+  bool whole = false;
+  for (auto [from, to] : uncovered) {
+    if (to.at - from.at <= joinDegrees) {
+      continue;
+    }
+    if (!piece.circle && from.at - first.at <= joinDegrees) {
+      from = first;
+    }
+    if (!piece.circle && last.at - to.at <= joinDegrees) {
+      to = last;
+    }
+    whole = piece.circle
+                ? from.value.turn && to.value.turn && to.at - from.at == 360
+                : from.at == first.at && to.at == last.at;
+    DrawnShape kept;
+    kept.kind = DrawnShape::Kind::arc;
+    kept.centre = piece.centre;
+    kept.radius = piece.radius;
+    kept.startDegrees = from.value.degrees;
+    kept.endDegrees = to.value.degrees;
+    pieces_.push_back(kept);
+  }
+  return whole && pieces_.size() == 1;
+}
 
 void Remover::sweepArcs(std::span<ArcPiece> run) {
   std::sort(run.begin(), run.end(), drawnEarlier<ArcPiece>);
   double radius = std::fabs(run.front().radius);
   double joinDegrees = join_ / radius * (180 / pi);
   CoveredStretches<Angle> covered;
-  using Stretch = CoveredStretches<Angle>::Stretch;
   for (const ArcPiece& piece : run) {
-    double start = piece.circle ? 0 : normalizedDegrees(piece.startDegrees);
-    double sweep =
-        piece.circle ? 360 : sweepDegrees(piece.startDegrees, piece.endDegrees);
-    Bound<Angle> first{start, {piece.startDegrees, piece.circle}};
-    Bound<Angle> last{start + sweep, {piece.endDegrees, piece.circle}};
-    std::vector<Stretch> uncovered;
-    if (last.at <= 360) {
-      uncovered = covered.add(first, last);
-    } else {
-      // Split where the turn begins again, and joined there afterwards.
-      uncovered = covered.add(first, {360, {360, true}});
-      auto after = covered.add({0, {0, true}}, {last.at - 360, last.value});
-      if (!uncovered.empty() && !after.empty() &&
-          uncovered.back().second.value.turn &&
-          after.front().first.value.turn) {
-        uncovered.back().second = after.front().second;
-        uncovered.back().second.at += 360;
-        after.erase(after.begin());
-      }
-      for (Stretch stretch : after) {
-        stretch.first.at += 360;
-        stretch.second.at += 360;
-        uncovered.push_back(stretch);
-      }
-    }
-    if (piece.circle && uncovered.size() > 1 &&
-        uncovered.front().first.value.turn &&
-        uncovered.back().second.value.turn) {
-      // A circle's stretch across 0 degrees is one arc.
-      uncovered.back().second = uncovered.front().second;
-      uncovered.back().second.at += 360;
-      uncovered.erase(uncovered.begin());
-    }
-    std::vector<DrawnShape> pieces;
-    bool whole = false;
-    for (auto [from, to] : uncovered) {
-      if (to.at - from.at <= joinDegrees) {
-        continue;
-      }
-      if (!piece.circle && from.at - first.at <= joinDegrees) {
-        from = first;
-      }
-      if (!piece.circle && last.at - to.at <= joinDegrees) {
-        to = last;
-      }
-      whole = piece.circle
-                  ? from.value.turn && to.value.turn && to.at - from.at == 360
-                  : from.at == first.at && to.at == last.at;
-      DrawnShape kept;
-      kept.kind = DrawnShape::Kind::arc;
-      kept.centre = piece.centre;
-      kept.radius = piece.radius;
-      kept.startDegrees = from.value.degrees;
-      kept.endDegrees = to.value.degrees;
-      pieces.push_back(kept);
-    }
-    settle(piece.shape, piece.segment, pieces, whole && pieces.size() == 1);
+    bool whole = cutArc(piece, joinDegrees, covered);
+    settle(piece.shape, piece.segment, pieces_, whole);
   }
+}
+
+// The arcs whose centres lie close in x: by centres close in y, then by
+// radii, each run swept. An arc alone, that stays as it was when swept on
+// its own, needs nothing more.
+void Remover::sweepColumn(std::span<const ArcKey> column) {
+  if (column.size() == 1 && column.front().keptAlone) {
+    return;
+  }
+  column_.clear();
+  for (const ArcKey& key : column) {
+    column_.push_back(arcPiece(key.shape, key.segment));
+  }
+  forEachRun(
+      std::span(column_), [](const ArcPiece& p) { return p.centre.y; },
+      join_ / 2,
+      [&](std::span<ArcPiece> centre) {
+        forEachRun(
+            centre, [](const ArcPiece& p) { return std::fabs(p.radius); },
+            join_ / 2, [&](std::span<ArcPiece> run) { sweepArcs(run); });
+      });
 }
 
 // A polyline that lost stretches to what was drawn before: what is left of
@@ -630,7 +751,7 @@ void turnAtWidestGap(std::vector<LinePiece>& lines) {
 
 DoublesSummary Remover::run(ShapeSink& out) {
   std::vector<LinePiece> lines;
-  std::vector<ArcPiece> arcs;
+  std::vector<ArcKey> arcs;
   collect(lines, arcs);
   double reach = 0;
   for (const LinePiece& piece : lines) {
@@ -648,16 +769,8 @@ DoublesSummary Remover::run(ShapeSink& out) {
       });
   lines = {};
   forEachRun(
-      std::span(arcs), [](const ArcPiece& p) { return p.centre.x; }, join_ / 2,
-      [&](std::span<ArcPiece> column) {
-        forEachRun(
-            column, [](const ArcPiece& p) { return p.centre.y; }, join_ / 2,
-            [&](std::span<ArcPiece> centre) {
-              forEachRun(
-                  centre, [](const ArcPiece& p) { return std::fabs(p.radius); },
-                  join_ / 2, [&](std::span<ArcPiece> run) { sweepArcs(run); });
-            });
-      });
+      std::span(arcs), [](const ArcKey& p) { return p.x; }, join_ / 2,
+      [&](std::span<ArcKey> column) { sweepColumn(column); });
   arcs = {};
   std::stable_sort(replacements_.begin(), replacements_.end(),
                    [](const Replacement& a, const Replacement& b) {
@@ -679,6 +792,12 @@ DoublesSummary Remover::run(ShapeSink& out) {
         if (zeroSegments_[k]) {
           writeCutPolyline(k, {}, out);
           ++summary.zeroLength;
+          break;
+        }
+        if (kind == DrawnShape::Kind::polyline) {
+          std::span<const PolyVertex> held = drawing_.vertices(k);
+          vertices_.assign(held.begin(), held.end());
+          out.polyline(vertices_, drawing_.closed(k));
           break;
         }
         redraw(drawing_.shape(k), out);

@@ -58,11 +58,15 @@ struct DoublesSummary {
 // drawing order over a map of what is covered, where every stretch added
 // is merged at most once. Copies of one line land on one supporting line
 // and meet one stretch each, so coincidences never make it quadratic.
+// An arc alone on its column of centres (the centres within join / 2 in x)
+// that stays whole when swept on its own is known to stay whole before the
+// columns are sorted, and is not looked at again; the arcs of every other
+// column are worked out again from the held drawing and swept.
 // Memory beyond the held drawing: 64 bytes per line or straight segment
-// and 56 per arc, circle or bulged segment, one byte per shape, 120 per
-// piece of what is cut down and 40 per polyline segment cut down, and the
-// vertices of one polyline at a time while it is written anew; runs are
-// sorted in place, never copied.
+// and 24 per arc, circle or bulged segment, 56 more per arc of the column
+// being swept, one byte per shape, 120 per piece of what is cut down and
+// 40 per polyline segment cut down, and the vertices of one polyline at a
+// time while it is written anew; runs are sorted in place, never copied.
 DoublesSummary writeDrawnOnce(const HeldDrawing& drawing, double join,
                               ShapeSink& out);
 

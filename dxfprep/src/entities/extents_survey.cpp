@@ -39,7 +39,7 @@ double ranked(std::vector<double>& values, size_t rank) {
 
 }  // namespace
 
-void Extents::add(Vec2 point) {
+void Extents::widen(Vec2 point) {
   if (empty) {
     low = high = point;
     empty = false;

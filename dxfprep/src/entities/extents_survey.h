@@ -17,7 +17,15 @@ struct Extents {
   Vec2 high{0, 0};
   bool empty = true;
 
-  void add(Vec2 point);
+  void add(Vec2 point) {
+    // A point strictly inside moves no side: the common case, decided
+    // without the library's minimum and maximum.
+    if (!empty && low.x < point.x && point.x < high.x && low.y < point.y &&
+        point.y < high.y) {
+      return;
+    }
+    widen(point);
+  }
   void add(const Extents& other);
   double width() const {
     return high.x - low.x;
@@ -25,6 +33,9 @@ struct Extents {
   double height() const {
     return high.y - low.y;
   }
+
+ private:
+  void widen(Vec2 point);
 };
 
 // The entity that a piece of linework is drawn for, as messages name it.

@@ -464,6 +464,89 @@ TEST(DrawnOnce, DegenerateDrawingsAsTheModel) {
   EXPECT_EQ(texts(throughStage(chain)).size(), 500u);
 }
 
+// Every number of the shapes, exactly.
+std::vector<std::string> exactTexts(const std::vector<DrawnShape>& shapes) {
+  std::vector<std::string> result;
+  for (const DrawnShape& s : shapes) {
+    std::ostringstream out;
+    out << std::hexfloat << int(s.kind) << " " << s.start.x << " " << s.start.y
+        << " " << s.end.x << " " << s.end.y << " " << s.centre.x << " "
+        << s.centre.y << " " << s.radius << " " << s.startDegrees << " "
+        << s.endDegrees << " " << s.closed;
+    for (const PolyVertex& v : s.vertices()) {
+      out << " " << v.point.x << " " << v.point.y << " " << v.bulge;
+    }
+    result.push_back(out.str());
+  }
+  return result;
+}
+
+// An arc, circle or bulged segment alone among the centres is left as it is
+// where it stays whole when swept on its own, and swept where it does not;
+// with a circle far off on the same column of centres it is swept with its
+// column. Both give the same, at the edges of the join distance, across
+// the turn and at far-out angles.
+TEST(DrawnOnce, ArcAloneAsWhenSweptWithItsColumn) {
+  std::mt19937 random(11);
+  auto uniform = [&](double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random);
+  };
+  auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  int dropped = 0;
+  for (int k = 0; k < 6000; ++k) {
+    SCOPED_TRACE(k);
+    double radius = std::pow(10.0, uniform(-5, 3));
+    double joinDegrees = join / radius * (180 / pi);
+    const double starts[] = {
+        uniform(-720, 720), 0,     360,  -360,
+        360 - 1e-12,        1e-13, 1e17, uniform(350, 360)};
+    double start = starts[pick(0, 7)];
+    const double sweeps[] = {joinDegrees * (1 + uniform(-1e-12, 1e-12)),
+                             joinDegrees * uniform(0.5, 2),
+                             360,
+                             360 - 1e-12,
+                             uniform(0, 360),
+                             1e-14};
+    double sweep = sweeps[pick(0, 5)];
+    Vec2 centre{uniform(-100, 100), uniform(-100, 100)};
+    DrawnShape shape;
+    switch (pick(0, 2)) {
+      case 0:
+        shape =
+            arcOf(centre, pick(0, 3) ? radius : -radius, start, start + sweep);
+        break;
+      case 1:
+        shape = circleOf(centre, radius * uniform(0.3, 2e5));
+        break;
+      default: {
+        // One bulged segment, turning by the sweep either way.
+        double b = std::tan(sweep * (pi / 180) / 4) * (pick(0, 1) ? 1 : -1);
+        Vec2 from = centre;
+        Vec2 to{centre.x + radius * std::cos(start),
+                centre.y + radius * std::sin(start)};
+        shape.kind = DrawnShape::Kind::polyline;
+        shape.ownVertices = {{from, b}, {to, 0}};
+        centre = bulgeCentre(from, to, b);
+        if (!std::isfinite(centre.x) || !std::isfinite(centre.y)) {
+          continue;
+        }
+      }
+    }
+    std::vector<std::string> alone = exactTexts(throughStage({shape}));
+    DrawnShape far = circleOf({centre.x, centre.y + 1000}, 1);
+    std::vector<std::string> swept = exactTexts(throughStage({shape, far}));
+    ASSERT_FALSE(swept.empty());
+    EXPECT_EQ(swept.back(), exactTexts({far}).front());
+    swept.pop_back();
+    EXPECT_EQ(alone, swept);
+    dropped += alone.empty();
+  }
+  // Both ways of the arc alone were taken.
+  EXPECT_GT(dropped, 0);
+}
+
 // Near doubles within the join distance are found; what lies further off,
 // only touches or crosses stays; what is left keeps its end points.
 TEST(DrawnOnce, WithinTheJoinDistance) {

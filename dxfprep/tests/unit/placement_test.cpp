@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <random>
 #include <vector>
 
 #include "base/angles.h"
@@ -161,6 +163,39 @@ void expectBoxOfSamples(const dxfprep::Extents& box,
   EXPECT_NEAR(box.low.y, sampled.low.y, gap);
   EXPECT_NEAR(box.high.x, sampled.high.x, gap);
   EXPECT_NEAR(box.high.y, sampled.high.y, gap);
+}
+
+// A box grows as the minimum and maximum of its sides and each point make
+// it grow, whatever the points: infinities and numbers that are not numbers
+// too. Which zero the minimum of 0 and -0 is, the compiler chooses (the
+// library's function or its own inline form, by build): either is taken.
+TEST(Extents, WidenAsTheMinimumAndMaximum) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  const double values[] = {0.0, -0.0, 1.0, -1.0, 2.5, -2.5, inf, -inf, nan};
+  std::mt19937 random(7);
+  std::uniform_int_distribution<size_t> pick(0, std::size(values) - 1);
+  auto same = [](double a, double b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+  };
+  for (int drawing = 0; drawing < 3000; ++drawing) {
+    dxfprep::Extents box;
+    Vec2 low;
+    Vec2 high;
+    for (int k = 0; k < 12; ++k) {
+      Vec2 p{values[pick(random)], values[pick(random)]};
+      box.add(p);
+      if (k == 0) {
+        low = high = p;
+      } else {
+        low = {std::fmin(low.x, p.x), std::fmin(low.y, p.y)};
+        high = {std::fmax(high.x, p.x), std::fmax(high.y, p.y)};
+      }
+      ASSERT_TRUE(same(box.low.x, low.x) && same(box.low.y, low.y) &&
+                  same(box.high.x, high.x) && same(box.high.y, high.y))
+          << drawing << " " << k;
+    }
+  }
 }
 
 TEST(Extents, ArcsReachTheirBulges) {
