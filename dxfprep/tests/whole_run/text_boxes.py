@@ -181,6 +181,22 @@ def spread(name, ratios):
               f" over {len(ratios)} texts")
 
 
+def noted(name, found, ratios, failures):
+    """Prints and keeps what one text's measure found; the measure itself,
+    or None where there is nothing to judge."""
+    if isinstance(found, str):
+        failures.append(f"{name}: {found}")
+        return None
+    if found is None:
+        print(f"{name}: a box without area: not measured")
+        return None
+    covered, outside, width = found
+    ratios.append(width)
+    print(f"{name}: covers {covered:.2f} of ezdxf's box, {outside:.2f} outside it, "
+          f"width {width:.2f} of ezdxf's")
+    return found
+
+
 def tracked(dxfprep, work, drawings):
     """The figures of each TEXT and MTEXT of the drawings, alone with its
     style; none fails the check but a run of dxfprep that fails."""
@@ -207,16 +223,7 @@ def tracked(dxfprep, work, drawings):
                             laid_out=True)
             name = f"{pathlib.Path(path).parent.parent.name}/{pathlib.Path(path).name} " \
                    f"{entity.dxftype()} {index}"
-            if isinstance(found, str):
-                failures.append(f"{name}: {found}")
-                continue
-            if found is None:
-                print(f"{name}: a box without area: not measured")
-                continue
-            covered, outside, width = found
-            ratios.append(width)
-            print(f"{name}: covers {covered:.2f} of ezdxf's box, {outside:.2f} outside it, "
-                  f"width {width:.2f} of ezdxf's")
+            noted(name, found, ratios, failures)
     spread("the tracked drawings", ratios)
     return failures
 
@@ -245,16 +252,9 @@ def main():
         for index, (name, add) in enumerate(styled_texts()):
             doc = ezdxf.new("R2010")
             found = measure(dxfprep, work, f"styled{index}", doc, add(doc), laid_out=True)
-            if isinstance(found, str):
-                failures.append(f"{name}: {found}")
-                continue
-            if found is None:
-                print(f"{name}: a box without area: not measured")
+            if noted(name, found, ratios, failures) is None:
                 continue
             covered, outside, width = found
-            ratios.append(width)
-            print(f"{name}: covers {covered:.2f} of ezdxf's box, {outside:.2f} outside it, "
-                  f"width {width:.2f} of ezdxf's")
             if not MATCHED_WIDTH[0] <= width <= MATCHED_WIDTH[1]:
                 failures.append(f"{name}: width {width:.2f} of ezdxf's")
             if covered < LEAST_COVERED or outside > MOST_OUTSIDE:
