@@ -75,7 +75,7 @@ double farthestApart(const CurveFunction& curve, double t0, double t1,
   }
   double farthest = 0;
   for (Vec2 p : dense) {
-    double nearest = INFINITY;
+    double nearest = HUGE_VAL;
     for (size_t i = 0; i + 1 < chain.size(); ++i) {
       nearest =
           std::fmin(nearest, distanceToPiece(p, chain[i], chain[i + 1].point));
@@ -85,7 +85,7 @@ double farthestApart(const CurveFunction& curve, double t0, double t1,
   for (size_t i = 0; i + 1 < chain.size(); ++i) {
     for (int k = 0; k <= 16; ++k) {
       Vec2 p = pointOfPiece(chain[i], chain[i + 1].point, k / 16.0);
-      double nearest = INFINITY;
+      double nearest = HUGE_VAL;
       for (size_t j = 0; j + 1 < dense.size(); ++j) {
         nearest =
             std::fmin(nearest, distanceToSegment(p, dense[j], dense[j + 1]));
