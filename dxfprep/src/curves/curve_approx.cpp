@@ -149,9 +149,15 @@ class Approximator {
     double radius = distance(a - centre);
     double outer = radius + allowed_;
     double inner = radius - allowed_;
+    // A nearly straight piece may have its centre so far out that the
+    // squares overflow: it is measured by hypot.
+    bool bySquares = bySquares_ && outer * outer < HUGE_VAL;
+    if (bySquares_ && !bySquares) {
+      radius = length(a - centre);
+    }
     for (int k = 1; k < pointsPerPiece - 1; ++k) {
       Vec2 p = points[static_cast<size_t>(k)];
-      if (bySquares_) {
+      if (bySquares) {
         double squared = dot(p - centre, p - centre);
         if (squared > outer * outer || (inner > 0 && squared < inner * inner)) {
           return false;

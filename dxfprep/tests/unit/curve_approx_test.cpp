@@ -154,6 +154,30 @@ TEST(CurveApproximation, ChainStaysWithinTheToleranceOfTheCurve) {
   }
 }
 
+// A wavy curve 2^500 long whose ends and middle lie on an arc so flat that
+// its centre is beyond 2^512, where squared distances overflow: the arc
+// must still be measured against the curve between them, and refused. At
+// that size no arc can be told within the tolerance (the radius carries no
+// finer digits), and chords would take more segments than allowed.
+TEST(CurveApproximation, FlatArcWithItsCentreFarOutIsMeasured) {
+  double span = std::ldexp(1.0, 500);
+  double height = std::ldexp(1.0, 480);
+  CurveFunction wavy = [=](double t) {
+    return Vec2{span * (t - 0.5),
+                height * (4 * t * (1 - t) + 0x1p-10 * std::sin(4 * pi * t))};
+  };
+  try {
+    dxfprep::CurveApproximation result =
+        approximateCurve(wavy, {0, 1}, 0.001, dxfprep::defaultMostSegments);
+    EXPECT_LE(farthestApart(wavy, 0, 1, result.vertices, 5000),
+              result.tolerance);
+  } catch (const dxfprep::CurveError& error) {
+    EXPECT_STREQ(error.what(),
+                 "more than 10000 segments would be needed to stay within "
+                 "the tolerance 5.81471e+135 (--max-segments)");
+  }
+}
+
 // The floor is 16 spacings of doubles at the largest coordinate of the
 // curve: 1e7 + 1 lies in [2^23, 2^24), where doubles are 2^-29 apart; 5e9
 // in [2^32, 2^33), 2^-20 apart; 1 + 1 = 2 in [2, 4), 2^-51 apart.
